@@ -1,0 +1,79 @@
+// The menu tree: menus read from the menu file, their items, the pick lists
+// that data editors use as their field lists, and the per-level table that
+// fixes how menus of each depth look. Drawing and navigation: navigation.h.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "screen/windows.h"
+
+namespace kelo {
+
+using ActionCode = std::uint8_t;
+
+struct PickListItem {
+  std::uint8_t code = 0;  // value returned for this line, and its row inside the window (0 = first)
+  std::string helpFile;   // at most 12 characters
+  std::uint8_t hotIndex = 0;
+  std::uint8_t inactive = 0;
+  std::uint8_t barWidth = 0;
+  std::string text;  // at most 60 characters
+};
+
+struct PickList {
+  std::uint8_t left = 0, top = 0, right = 0, bottom = 0;  // window rectangle, frame included
+  std::uint8_t spare = 0;
+  std::uint8_t selected = 1;  // counted from 1; kept between uses
+  std::vector<PickListItem> items;
+  std::uint8_t itemCount() const { return static_cast<std::uint8_t>(items.size()); }
+};
+
+struct Menu;
+
+struct MenuItem {
+  ActionCode code = 0;  // 1 opens the submenu; others go to the dispatcher
+  std::string helpFile;
+  std::uint8_t position = 0;
+  std::unique_ptr<PickList> pickList;
+  std::uint8_t hotIndex = 0;
+  std::uint8_t barWidth = 0;
+  std::string text;
+  std::unique_ptr<Menu> submenu;
+  std::uint8_t inactive = 0;
+};
+
+struct Menu {
+  std::uint8_t level = 1;  // 1 to 5
+  std::uint8_t innerLeft = 0, innerTop = 0;
+  std::uint8_t width = 0, height = 0;
+  std::uint8_t selected = 1;  // counted from 1
+  bool submenuOpen = false;
+  std::vector<MenuItem> items;
+  Menu* parent = nullptr;
+
+  std::uint8_t itemCount() const { return static_cast<std::uint8_t>(items.size()); }
+  MenuItem& item(int i) { return items[static_cast<std::size_t>(i - 1)]; }  // counted from 1
+  const MenuItem& item(int i) const { return items[static_cast<std::size_t>(i - 1)]; }
+  MenuItem& selectedItem() { return item(selected); }
+};
+
+enum class Orientation { Horizontal, Vertical };
+
+struct MenuLevelEntry {
+  FrameStyle frame = FrameStyle::MenuFrame;
+  Orientation orientation = Orientation::Vertical;
+  std::vector<ScreenCell> saved;  // the cells under the open menu of this level; empty when none
+};
+
+inline constexpr int kMenuLevels = 5;
+// Indexed by level - 1.
+extern std::array<MenuLevelEntry, kMenuLevels> menuLevels;
+
+// Sets the level table to its fixed content, with no saved cells.
+void ResetMenuLevels();
+
+}  // namespace kelo

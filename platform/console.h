@@ -1,0 +1,89 @@
+// The console: Kelo's own 25 x 80 page of cells, the keyboard as the PC gave
+// it, the speaker and the picture of the graphics screen. Two implementations
+// sit behind this interface: the real terminal (terminal_console.h) and a
+// virtual console for tests (virtual_console.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace kelo::platform {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenCells = kScreenRows * kScreenColumns;
+
+// One character cell: a code page 437 character and a PC text attribute
+// (bits 0-3 foreground, 4-6 background, 7 blink).
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 7;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// The text page as plain data, row by row; positions count from 1.
+struct Page {
+  std::array<Cell, kScreenCells> cells{};
+  int cursorRow = 1;
+  int cursorColumn = 1;
+  bool cursorVisible = true;
+
+  Cell& at(int row, int column) { return cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)]; }
+  const Cell& at(int row, int column) const {
+    return cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
+  }
+};
+
+enum class DisplayKind { Color, Monochrome };
+
+class GraphicsScreen;
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  Page& page() { return page_; }
+  const Page& page() const { return page_; }
+
+  // Takes over the display (full screen, raw keyboard) and tells what kind it
+  // is. Called once at start-up, when the display is set up.
+  virtual DisplayKind openDisplay() = 0;
+  // Gives the display back in its normal mode. Safe to call more than once.
+  virtual void closeDisplay() = 0;
+
+  // Keyboard, as the PC keyboard gives it: one byte a call, an extended key
+  // as 0 followed by its scan code. Waits for a key; presents first.
+  virtual int readByte() = 0;
+  // Is a byte waiting? Presents first; never blocks.
+  virtual bool keyWaiting() = 0;
+  // Waits the given time; presents first.
+  virtual void delay(int milliseconds) = 0;
+
+  // The error tone (220 Hz, 200 ms on the PC) and the console bell.
+  virtual void errorTone() = 0;
+  virtual void bell() = 0;
+
+  // Shows what changed on the page (or the picture) since the last time.
+  virtual void present() = 0;
+
+  // Leaves full-screen mode, runs the user's command interpreter, waits for
+  // it and takes the display back. Returns false when it could not start.
+  virtual bool runShell() = 0;
+
+  // The graphics screen's picture. canShowPictures says whether the display
+  // can show a picture at all; showPicture(screen) puts the picture in place
+  // of the text page until showPicture(nullptr) brings the page back. The
+  // picture is presented, like the page, when the program next waits.
+  virtual bool canShowPictures() = 0;
+  virtual void showPicture(const GraphicsScreen* screen) = 0;
+
+ protected:
+  Page page_;
+};
+
+// The console in use. Start-up (or a test) installs one before anything is
+// drawn.
+Console& console();
+void setConsole(Console& c);
+
+}  // namespace kelo::platform

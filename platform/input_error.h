@@ -1,0 +1,28 @@
+// A malformed text file that the program cannot go on without (the menu file,
+// for example) ends the program with an input error. Whoever detects it throws
+// InputError; the program's entry point catches it, gives the terminal back,
+// reports it on standard error and exits with a non-zero code.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kelo::platform {
+
+// Error numbers, as the runtime of the original platform numbered them.
+inline constexpr int kErrorFileNotFound = 2;
+inline constexpr int kErrorDiskRead = 100;
+inline constexpr int kErrorInvalidNumericFormat = 106;
+
+struct InputError : std::runtime_error {
+  InputError(std::string file, std::string operation, int errorNumber, std::string place);
+  std::string file;       // the file being read
+  std::string operation;  // the failed input operation, e.g. "read integer"
+  int errorNumber;        // see above
+  std::string place;      // where in the file, e.g. "line 12, column 4"
+};
+
+// The text printed on standard error for an input error.
+std::string DescribeInputError(const InputError& e);
+
+}  // namespace kelo::platform

@@ -1,0 +1,62 @@
+#include "platform/virtual_console.h"
+
+namespace kelo::platform {
+
+VirtualConsole& VirtualConsole::type(std::string_view text) {
+  for (char c : text) script_.push_back(static_cast<unsigned char>(c));
+  return *this;
+}
+
+VirtualConsole& VirtualConsole::key(int character) {
+  script_.push_back(character & 0xFF);
+  return *this;
+}
+
+VirtualConsole& VirtualConsole::extended(int scanCode) {
+  script_.push_back(0);
+  script_.push_back(scanCode & 0xFF);
+  return *this;
+}
+
+void VirtualConsole::resetCounters() {
+  errorTones_ = bells_ = shellRuns_ = presents_ = 0;
+  delays_.clear();
+}
+
+std::string VirtualConsole::rowText(int row) const { return text(row, 1, kScreenColumns); }
+
+std::string VirtualConsole::text(int row, int column, int length) const {
+  std::string out;
+  for (int c = column; c < column + length && c <= kScreenColumns; ++c) out += static_cast<char>(page_.at(row, c).ch);
+  return out;
+}
+
+DisplayKind VirtualConsole::openDisplay() {
+  displayOpen_ = true;
+  return kind_;
+}
+
+int VirtualConsole::readByte() {
+  present();
+  if (script_.empty()) throw ScriptExhausted();
+  int b = script_.front();
+  script_.pop_front();
+  return b;
+}
+
+bool VirtualConsole::keyWaiting() {
+  present();
+  return !script_.empty();
+}
+
+void VirtualConsole::delay(int milliseconds) {
+  present();
+  delays_.push_back(milliseconds);
+}
+
+bool VirtualConsole::runShell() {
+  ++shellRuns_;
+  return shellStarts_;
+}
+
+}  // namespace kelo::platform

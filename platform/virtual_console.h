@@ -1,0 +1,77 @@
+// A console with no terminal behind it, for tests: keys are scripted in
+// advance, the page, cursor, tones, bells and delays can be read at any time.
+// When the script runs out the console throws ScriptExhausted, which ends the
+// program under test cleanly.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace kelo::platform {
+
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("key script exhausted") {}
+};
+
+class VirtualConsole : public Console {
+ public:
+  explicit VirtualConsole(DisplayKind kind = DisplayKind::Color) : kind_(kind) {}
+
+  // Script: ordinary characters, or extended keys by scan code.
+  VirtualConsole& type(std::string_view text);
+  VirtualConsole& key(int character);
+  VirtualConsole& extended(int scanCode);
+  std::size_t pendingBytes() const { return script_.size(); }
+
+  // What the program did.
+  int errorTones() const { return errorTones_; }
+  int bells() const { return bells_; }
+  const std::vector<int>& delays() const { return delays_; }
+  int shellRuns() const { return shellRuns_; }
+  int presents() const { return presents_; }
+  bool displayOpen() const { return displayOpen_; }
+  const GraphicsScreen* picture() const { return picture_; }
+  void resetCounters();
+
+  // Convenience readers of the page.
+  std::string rowText(int row) const;                       // the 80 characters of a row
+  std::string text(int row, int column, int length) const;  // part of a row
+  std::uint8_t attrAt(int row, int column) const { return page_.at(row, column).attr; }
+
+  // Settings a test can change.
+  void setCanShowPictures(bool can) { canShowPictures_ = can; }
+  void setShellResult(bool started) { shellStarts_ = started; }
+
+  // Console.
+  DisplayKind openDisplay() override;
+  void closeDisplay() override { displayOpen_ = false; }
+  int readByte() override;
+  bool keyWaiting() override;
+  void delay(int milliseconds) override;
+  void errorTone() override { ++errorTones_; }
+  void bell() override { ++bells_; }
+  void present() override { ++presents_; }
+  bool runShell() override;
+  bool canShowPictures() override { return canShowPictures_; }
+  void showPicture(const GraphicsScreen* screen) override { picture_ = screen; }
+
+ private:
+  DisplayKind kind_;
+  std::deque<int> script_;
+  int errorTones_ = 0;
+  int bells_ = 0;
+  int shellRuns_ = 0;
+  int presents_ = 0;
+  std::vector<int> delays_;
+  bool displayOpen_ = false;
+  bool canShowPictures_ = true;
+  bool shellStarts_ = true;
+  const GraphicsScreen* picture_ = nullptr;
+};
+
+}  // namespace kelo::platform

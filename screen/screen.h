@@ -1,0 +1,108 @@
+// Writing to the text screen: the colour scheme, direct writes with an
+// attribute, positioned and centred writes relative to the current window,
+// formatted numbers, the cursor, one-byte key reading, cell-run copies and
+// the cursor-based output inside the current window.
+//
+// Texts are code page 437 bytes held in std::string.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace kelo {
+
+using ScreenCell = platform::Cell;
+
+// Entries of the colour scheme, named by the labels the colour utilities show.
+enum ColorEntry : int {
+  TextColor = 0,
+  WindowFrame = 1,
+  MenuBarColor = 2,
+  MenuColor = 3,
+  MenuHighlightCharacter = 4,
+  DirectoryListingHeader = 5,
+  DirectoryListingBackGround = 6,
+  DirectoryListingHighLightBar = 7,
+  SystemStatusBox = 8,
+  SystemStatusText = 9,
+  FrameOnErrorBoxes = 10,
+  BackgroundForErrorMessages = 11,
+  GraphBackground = 12,
+  GraphTextColor = 13,
+  BorderColor = 14,
+  GridColor = 15,
+  DrawColor = 16,
+  PlotColor = 17,
+};
+
+inline constexpr int kColorSchemeEntries = 18;
+
+struct ColorScheme {
+  std::array<std::uint8_t, kColorSchemeEntries> entry{};
+  std::uint8_t operator[](ColorEntry e) const { return entry[static_cast<std::size_t>(e)]; }
+  std::uint8_t& operator[](ColorEntry e) { return entry[static_cast<std::size_t>(e)]; }
+  friend bool operator==(const ColorScheme&, const ColorScheme&) = default;
+};
+
+extern const ColorScheme ColorSet;  // defaults for a colour display
+extern const ColorScheme MonoSet;   // defaults for a monochrome display
+
+enum class ColorSetKind { Color, Mono };
+extern ColorSetKind colorSetInUse;
+extern ColorScheme schemeInUse;
+
+// The attribute of an entry of the scheme in use, read at the moment of drawing.
+inline std::uint8_t Attr(ColorEntry e) { return schemeInUse[e]; }
+
+// Inactive menu items and pick-list lines: dark grey on black.
+inline constexpr std::uint8_t kInactiveAttr = 8;
+
+// Display set-up at start-up: opens the console's display, fixes
+// colorSetInUse and the first schemeInUse.
+void SetUpDisplay();
+
+// The short error tone for a key that is not accepted.
+void Beep();
+// The console bell (field entry uses it).
+void Bell();
+
+void WriteAt(std::string_view text, int row, int column, std::uint8_t attr);
+void WriteLine(int column, int row, std::uint8_t attr, std::string_view text);
+void WriteNumberAt(int column, int row, std::uint8_t attr, char kind, double value, int width, int decimals);
+void SetCursorVisible(bool visible);
+std::uint8_t ReadKeyCode();
+void CopyFromScreen(int row, int column, int count, ScreenCell* destination);
+void CopyToScreen(const ScreenCell* source, int row, int column, int count);
+
+// The current window and the cursor-based output inside it.
+struct TextWindow {
+  int left = 1, top = 1, right = platform::kScreenColumns, bottom = platform::kScreenRows;
+  int width() const { return right - left + 1; }
+  int height() const { return bottom - top + 1; }
+  friend bool operator==(const TextWindow&, const TextWindow&) = default;
+};
+TextWindow CurrentWindow();
+void SetWindow(int left, int top, int right, int bottom);  // screen coordinates; cursor to its first cell
+void SetWindow(const TextWindow& w);
+
+std::uint8_t TextAttr();
+void SetTextAttr(std::uint8_t attr);
+void SetTextBackground(int color);  // 0-7; keeps the foreground
+void SetTextColor(int color);       // 0-15; keeps the background
+
+void ClearWindow();                       // blanks the window in the text attribute; cursor home
+void ClearToEndOfLine();                  // from the cursor to the window's right edge
+void GotoXY(int column, int row);         // window-relative
+int WhereX();                             // window-relative cursor column
+int WhereY();                             // window-relative cursor row
+void WriteText(std::string_view text);    // at the cursor, wrapping at the window edge, scrolling at its bottom
+void WriteLineEnd();                      // to the start of the next line, scrolling at the bottom
+
+// Upper-cases an ASCII letter byte.
+inline int UpCase(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+
+}  // namespace kelo

@@ -1,0 +1,40 @@
+// Framed windows that save what they cover, and the three small dialogs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/screen.h"
+
+namespace kelo {
+
+enum class FrameStyle { SingleFrame = 0, MenuFrame = 1, PullDownFrame = 2, AlertFrame = 3 };
+
+// The eight characters of a style: top-left, top-right, bottom-left,
+// bottom-right, horizontal, vertical, left tee, right tee.
+const std::uint8_t* FrameChars(FrameStyle style);
+
+struct SavedWindow {
+  std::uint8_t left = 0, top = 0, width = 0, height = 0;
+  std::uint8_t previousLeft = 1, previousTop = 1, previousRight = 80, previousBottom = 25;
+  std::vector<ScreenCell> cells;  // empty while closed
+  bool isOpen() const { return !cells.empty(); }
+};
+
+void DrawFrame(FrameStyle style, int left, int top, int width, int height, std::uint8_t attr);
+void ClearBoxInside(int left, int top, int width, int height, std::uint8_t attr);
+std::vector<ScreenCell> SaveAndDrawBox(FrameStyle style, int left, int top, int width, int height,
+                                       std::uint8_t frameAttr, std::uint8_t insideAttr);
+void RestoreBox(std::vector<ScreenCell>& cells, int left, int top, int width, int height);
+
+void OpenWindow(FrameStyle style, std::uint8_t frameAttr, std::uint8_t insideAttr, std::string_view title, int left,
+                int top, int right, int bottom, SavedWindow& saved);
+void CloseWindow(SavedWindow& saved);
+
+void MessageBox(int left, int top, int right, int bottom, std::string_view text);
+void NoticeBox(int left, int top, int right, int bottom, std::string_view text);
+void AskYesNo(int left, int top, int right, int bottom, std::string_view question, char& answer);
+
+}  // namespace kelo

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Kelo's set-up, build, run and test in one place.
+#   tools/build.sh run    install what the build needs, build, start Kelo in the demo directory
+#   tools/build.sh test   install, build twice (normal and address+undefined sanitizers), run every test
+#   tools/build.sh build  install and build the normal build only
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$here"
+
+packages=(
+  g++ cmake ninja-build pkg-config
+  libncurses-dev libchafa-dev libglib2.0-dev libpng-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  console-setup-linux hershey-fonts-data
+  tmux
+)
+
+install_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+build() {  # build <dir> [cmake options...]
+  local dir="$1"; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "${1:-}" in
+  run)
+    install_packages
+    build build
+    cd build/demo
+    exec ../bin/kelo
+    ;;
+  build)
+    install_packages
+    build build
+    ;;
+  test)
+    install_packages
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKELO_SANITIZE=ON -DKELO_BUILD_BENCHMARKS=OFF
+    status=0
+    echo "== normal build"
+    ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+    echo "== address+undefined sanitizer build"
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir build-sanitize --output-on-failure -j "$jobs" || status=1
+    exit $status
+    ;;
+  *)
+    echo "usage: tools/build.sh run|test|build" >&2
+    exit 2
+    ;;
+esac
