@@ -1,1 +1,358 @@
-// placeholder
+#include "app/app.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "app/pending.h"
+#include "graph/graph_action.h"
+#include "graph/graph_data.h"
+#include "menu/navigation.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "platform/system.h"
+#include "project/project.h"
+#include "screen/color_config.h"
+#include "screen/help.h"
+#include "screen/screen.h"
+#include "simulation/run.h"
+#include "wellfield/editors.h"
+
+namespace kelo {
+
+std::unique_ptr<Menu> menuTree;
+Menu* rootMenu = nullptr;
+Menu* currentMenu = nullptr;
+bool quitRequested = false;
+bool hotKeyBoxVisible = false;
+const std::string versionText = "3.2";
+SavedWindow hotKeySavedWindow;
+SavedWindow generalSavedWindow;
+SavedWindow fullScreenSavedWindow;
+
+namespace {
+
+constexpr std::string_view kCreditLines[4] = {
+    "A well-field drawdown program for hydrogeologists",
+    "Theis non-equilibrium solution with superposition of pumping wells",
+    "Confined and unconfined aquifers: screen runs, reports, X,Y,Z files, graphs",
+    "Written by the Kelo developers",
+};
+
+constexpr std::string_view kDisclaimer[5] = {
+    "Kelo is meant for hydrogeologists and engineers who plan or check the pumping",
+    "of wells. Its results come from an idealised analytical model (a homogeneous,",
+    "isotropic aquifer of infinite extent, fully penetrating wells) and are",
+    "estimates only: have them checked by a qualified person before relying on",
+    "them. Kelo comes with no warranty of any kind, expressed or implied.",
+};
+
+constexpr std::string_view kHotKeyTexts[10] = {
+    " F1 : Help       ", " F2 : Save File  ", " F3 : Read File  ",      " F4 : OS Shell   ",
+    " F5 : Clear Data ", " F6 : Clear Menu ", " F7 : Read Graph File", " F8 : Graph File",
+    " F9 : Reverse Y  ", " F10: Quit       ",
+};
+
+constexpr int kStatusValueWidth = 29;  // columns 20 to 48
+
+// A value of the status panel kept inside its column: a long path shows its
+// end, where the file name is.
+std::string StatusValue(const std::string& value) {
+  if (static_cast<int>(value.size()) <= kStatusValueWidth) return value;
+  return "..." + value.substr(value.size() - (kStatusValueWidth - 3));
+}
+
+const char* AquiferText(AquiferType type) {
+  switch (type) {
+    case AquiferType::Confined: return "Confined";
+    case AquiferType::Unconfined: return "Unconfined";
+    default: return "None";
+  }
+}
+
+void QuitQuestion() {
+  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 20, 10, 60, 13, generalSavedWindow);
+  int key = 0;
+  do {
+    WriteLine(1, 1, Attr(TextColor), "             Quit?  (Y/N)");
+    WriteLine(1, 2, Attr(TextColor), "      Besure the data was saved.");
+    key = UpCase(ReadKeyCode());
+  } while (key != 'Y' && key != 'N');
+  CloseWindow(generalSavedWindow);
+  quitRequested = key == 'Y';
+}
+
+void ClearAllData() {
+  char answer = 'N';
+  AskYesNo(10, 11, 70, 13, "Clear ALL Kelo Data? (Y/N)", answer);
+  if (answer == 'Y') ResetWellField();
+}
+
+void OperatingSystemShell() {
+  constexpr std::string_view kReturnHint = "Type <EXIT> to return to KELO";
+  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1, 80, 25, fullScreenSavedWindow);
+  SetWindow(1, 1, 80, 25);
+  ClearWindow();
+  SetCursorVisible(true);
+  WriteText(kReturnHint);
+  WriteLineEnd();
+  platform::console().runShell(kReturnHint);  // a shell that does not start is not reported
+  SetCursorVisible(false);
+  CloseWindow(fullScreenSavedWindow);
+  platform::ChangeDirectory(platform::StartDirectory());
+}
+
+void RunColorUtility(Menu*& current) {
+  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), 0, "", 1, 1, 80, 25, generalSavedWindow);
+  ColorUtility();
+  CloseWindow(generalSavedWindow);
+
+  // Rebuild the main screen in the colours now in use.
+  if (current->parent != nullptr) current->parent->submenuOpen = false;
+  CloseMenu(current);
+  if (rootMenu != current) CloseMenu(rootMenu);
+  SetWindow(1, 1, 80, 25);
+  SetTextBackground((Attr(TextColor) >> 4) & 0x07);
+  ClearWindow();
+  OpenMenu(rootMenu);
+  if (current != rootMenu) OpenMenu(current);
+  WriteAt(TitleBarText(), 1, 1, Attr(TextColor));
+  if (hotKeyBoxVisible) {
+    SetHotKeyBox(false);
+    SetHotKeyBox(true);
+  }
+  SetCursorVisible(false);
+}
+
+void RunGraphColorUtility() {
+  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1, 80, 25, fullScreenSavedWindow);
+  bool failed = GraphColorUtility();
+  SetCursorVisible(false);
+  CloseWindow(fullScreenSavedWindow);
+  if (failed) MessageBox(1, 11, 80, 13, "No Hardware detected");
+}
+
+PickList* SelectedPickList(Menu& menu) {
+  if (menu.selected < 1 || menu.selected > menu.itemCount()) return nullptr;
+  return menu.selectedItem().pickList.get();
+}
+
+void Shutdown() {
+  CloseAllMenus(rootMenu, currentMenu);
+  SetCursorVisible(true);
+  SetTextBackground(0);
+  SetTextColor(15);
+  SetWindow(1, 1, 80, 25);
+  ClearWindow();
+  platform::ChangeDirectory(platform::StartDirectory());
+  platform::console().closeDisplay();
+}
+
+void HandleHotKey(int scanCode) {
+  using namespace keys;
+  switch (scanCode) {
+    case kF2: DispatchAction(13, currentMenu); break;
+    case kF3: DispatchAction(12, currentMenu); break;
+    case kF4: DispatchAction(40, currentMenu); break;
+    case kF5: DispatchAction(33, currentMenu); break;
+    case kF6: DispatchAction(41, currentMenu); break;
+    case kF7: DispatchAction(20, currentMenu); break;
+    case kF8: DispatchAction(23, currentMenu); break;
+    case kF9: wellField.yReversed = !wellField.yReversed; break;
+    case kF10: DispatchAction(0, currentMenu); break;
+    default: break;
+  }
+}
+
+void MainLoop() {
+  using namespace keys;
+  quitRequested = false;
+  do {
+    MenuKeyPress key = ReadMenuKey();
+    if (!key.printable && key.code == kEscape) {
+      if (currentMenu->level == 1 || currentMenu->parent == nullptr) {
+        Beep();
+      } else {
+        CloseMenu(currentMenu);
+        currentMenu = currentMenu->parent;
+        currentMenu->submenuOpen = false;
+      }
+    } else if (!key.printable && (key.code == kF1 || (key.code >= 69 && key.code <= 83))) {
+      MenuKey(currentMenu, key.code);
+    } else if (!key.printable && key.code >= kF2 && key.code <= kF10) {
+      HandleHotKey(key.code);
+    } else if (key.printable) {
+      HotItem hot = FindHotItem(*currentMenu, key.code);
+      if (hot.found) {
+        DispatchAction(hot.code, currentMenu);
+      } else {
+        Beep();
+      }
+    } else if (key.code == kEnter) {
+      DispatchAction(currentMenu->selectedItem().code, currentMenu);
+    }
+    DrawStatusPanel();
+  } while (!quitRequested);
+}
+
+}  // namespace
+
+std::string TitleBarText() {
+  std::string bar(22, ' ');
+  bar += "Kelo ";
+  bar += versionText;
+  bar.resize(80, ' ');
+  return bar;
+}
+
+void ShowTitleScreen() {
+  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1, 80, 22, generalSavedWindow);
+  std::uint8_t text = Attr(TextColor);
+  WriteLine(-1, 2, text, "Kelo");
+  WriteLine(-1, 4, text, kCreditLines[0]);
+  WriteLine(-1, 6, text, kCreditLines[1]);
+  WriteLine(-1, 8, text, kCreditLines[2]);
+  WriteLine(-1, 10, text, "Version " + versionText);
+  WriteLine(-1, 11, text, kCreditLines[3]);
+  for (int i = 0; i < 5; ++i) WriteLine(1, 14 + i, text, kDisclaimer[i]);
+  WriteLine(-1, 20, text, "<press return>");
+  ReadKeyCode();
+  CloseWindow(generalSavedWindow);
+  WriteLine(1, 1, Attr(TextColor), TitleBarText());
+}
+
+void SetHotKeyBox(bool show) {
+  if (!show) {
+    CloseWindow(hotKeySavedWindow);
+    return;
+  }
+  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), " Hot Keys ", 50, 14, 80, 25,
+             hotKeySavedWindow);
+  for (int i = 0; i < 10; ++i) WriteAt(kHotKeyTexts[i], 15 + i, 52, Attr(TextColor));
+}
+
+void DrawStatusPanel() {
+  std::uint8_t text = Attr(TextColor);
+  WriteAt(std::string(11, ' '), 1, 67, text);
+  WriteAt(std::to_string(platform::FreeMemoryKilobytes()) + " K", 1, 67, text);
+  const std::string blanks(kStatusValueWidth, ' ');
+  for (int row = 19; row <= 25; ++row) WriteAt(blanks, row, 20, text);
+  WriteAt("Main File        ", 19, 1, text);
+  WriteAt(StatusValue(wellField.mainFileName), 19, 20, text);
+  WriteAt("Graph File       ", 20, 1, text);
+  WriteAt(StatusValue(wellField.graphFileName), 20, 20, text);
+  WriteAt("Number of Wells  ", 21, 1, text);
+  WriteAt(std::to_string(wellField.pumpingWellCount), 21, 20, text);
+  WriteAt("# of Observ Wells", 22, 1, text);
+  WriteAt(std::to_string(wellField.observationPointCount), 22, 20, text);
+  WriteAt("Y-Reversed       ", 23, 1, text);
+  WriteAt(wellField.yReversed ? "True" : "False", 23, 20, text);
+  WriteAt("Aquifer          ", 24, 1, text);
+  WriteAt(AquiferText(wellField.aquiferType), 24, 20, text);
+}
+
+void DispatchDataAction(Menu*& current, ActionCode code) {
+  DrawStatusPanel();
+  if (code == 33) {
+    ClearAllData();
+    return;
+  }
+  if (code == 12) {
+    LoadProject();
+    return;
+  }
+  if (code == 13) {
+    SaveProject();
+    return;
+  }
+  if (code == 16 || code == 17 || code == 18 || code == 19 || code == 32 || code == 43) {
+    RunAction(code);
+    return;
+  }
+  // The editors show the pick list of the item that started them.
+  PickList* form = SelectedPickList(*current);
+  if (form == nullptr) return;
+  switch (code) {
+    case 3: EditPumpingWells(*form); break;
+    case 5: EditTimeSteps(*form); break;
+    case 6: EditConfinedAquifer(*form); break;
+    case 7: EditUnconfinedAquifer(*form); break;
+    case 8: EditObservationWells(*form); break;
+    case 9: EditGrid(*form); break;
+    default: break;
+  }
+}
+
+void DispatchAction(ActionCode code, Menu*& current) {
+  switch (code) {
+    case 0: QuitQuestion(); break;
+    case 1:
+      if (Menu* submenu = current->selectedItem().submenu.get()) {
+        current = submenu;
+        OpenMenu(current);
+      }
+      break;
+    case 2:
+      if (current->parent != nullptr) {
+        CloseMenu(current);
+        current = current->parent;
+        current->submenuOpen = false;
+      }
+      break;
+    case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13:
+    case 16: case 17: case 18: case 19: case 32: case 33: case 43:
+      DispatchDataAction(current, code);
+      break;
+    case 20: case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 28: case 29: case 34: case 35:
+      GraphAction(code, wellField.graphFileName, wellField.yReversed);
+      break;
+    case 30: ShowHelp("Kl-Menu.Hlp"); break;
+    case 31: RunColorUtility(current); break;
+    case 40: OperatingSystemShell(); break;
+    case 41:
+      SetHotKeyBox(!hotKeyBoxVisible);
+      hotKeyBoxVisible = !hotKeyBoxVisible;
+      break;
+    case 50: RunGraphColorUtility(); break;
+    default: break;  // codes without an action
+  }
+}
+
+int RunKelo() {
+  // Graphics drivers and the stroked font; on failure the program has said
+  // why on standard output.
+  if (!RegisterGraphicsResources()) return 1;
+
+  platform::SetStartDirectory(platform::CurrentDirectory());
+  OpenPrinterDevice(platform::StartDirectory());
+  ResetWellField();
+
+  std::optional<std::string> menuFile = FindMenuFile();
+  menuTree = menuFile ? LoadMenuFile(*menuFile) : nullptr;
+  if (!menuTree) {
+    std::fputs("Menu file not found", stdout);
+    std::fflush(stdout);
+    return 0;
+  }
+  rootMenu = currentMenu = menuTree.get();
+
+  colorConfigPath = platform::JoinPath(platform::StartDirectory(), "kelo.sys");
+  SetUpDisplay();
+  LoadColorConfiguration();
+
+  SetWindow(1, 1, 80, 25);
+  SetTextBackground((Attr(TextColor) >> 4) & 0x07);
+  ClearWindow();
+  ShowTitleScreen();
+
+  DrawStatusPanel();
+  SetHotKeyBox(true);
+  hotKeyBoxVisible = true;
+  SetCursorVisible(false);
+  OpenMenu(rootMenu);
+
+  MainLoop();
+  Shutdown();
+  return 0;
+}
+
+}  // namespace kelo

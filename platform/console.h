@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace kelo::platform {
 
@@ -66,9 +67,10 @@ class Console {
   // Shows what changed on the page (or the picture) since the last time.
   virtual void present() = 0;
 
-  // Leaves full-screen mode, runs the user's command interpreter, waits for
-  // it and takes the display back. Returns false when it could not start.
-  virtual bool runShell() = 0;
+  // Leaves full-screen mode, shows `message` as a line on the terminal, runs
+  // the user's command interpreter, waits for it and takes the display back.
+  // Returns false when it could not start.
+  virtual bool runShell(std::string_view message) = 0;
 
   // The graphics screen's picture. canShowPictures says whether the display
   // can show a picture at all; showPicture(screen) puts the picture in place

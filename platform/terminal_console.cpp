@@ -1,1 +1,398 @@
-// placeholder
+#include "platform/terminal_console.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <langinfo.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace kelo::platform {
+
+namespace {
+
+// The one terminal console, for the signal handlers.
+TerminalConsole* liveConsole = nullptr;
+volatile sig_atomic_t displayIsOpen = 0;
+
+void RestoreTerminalFromSignal() {
+  if (displayIsOpen) {
+    displayIsOpen = 0;
+    endwin();
+  }
+}
+
+extern "C" void HandleTerminationSignal(int sig) {
+  RestoreTerminalFromSignal();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+extern "C" void HandleCrashSignal(int sig) {
+  RestoreTerminalFromSignal();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void InstallSignalHandlers() {
+  struct sigaction sa {};
+  sa.sa_handler = HandleTerminationSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(sig, &sa, nullptr);
+#if !defined(__SANITIZE_ADDRESS__)
+  sa.sa_handler = HandleCrashSignal;
+  sa.sa_flags = SA_RESETHAND;
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
+#endif
+}
+
+// PC colour numbers (bit 0 blue, bit 1 green, bit 2 red) to curses colours.
+constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Colour pairs. With 16 colours: pair 1 + fg + 16 * bg. With 8: bg * 8 + fg,
+// where pair 0 is the terminal's default, set to white on black, so the
+// white-on-black and black-on-black slots swap.
+short PairFor(int fg, int bg, bool bright16) {
+  if (bright16) return static_cast<short>(1 + fg + 16 * bg);
+  int p = bg * 8 + (fg & 7);
+  if (p == 7) return 0;
+  if (p == 0) return 7;
+  return static_cast<short>(p);
+}
+
+chtype LineGlyphChar(LineGlyph g) {
+  switch (g) {
+    case LineGlyph::UpperLeft: return ACS_ULCORNER;
+    case LineGlyph::UpperRight: return ACS_URCORNER;
+    case LineGlyph::LowerLeft: return ACS_LLCORNER;
+    case LineGlyph::LowerRight: return ACS_LRCORNER;
+    case LineGlyph::Horizontal: return ACS_HLINE;
+    case LineGlyph::Vertical: return ACS_VLINE;
+    case LineGlyph::LeftTee: return ACS_LTEE;
+    case LineGlyph::RightTee: return ACS_RTEE;
+    case LineGlyph::TopTee: return ACS_TTEE;
+    case LineGlyph::BottomTee: return ACS_BTEE;
+    case LineGlyph::Cross: return ACS_PLUS;
+    case LineGlyph::Shade: return ACS_CKBOARD;
+    case LineGlyph::Block: return ACS_BLOCK;
+    case LineGlyph::None: break;
+  }
+  return 0;
+}
+
+int UnicodeToCp437(wint_t wc) {
+  if (wc < 128) return static_cast<int>(wc);
+  for (int b = 128; b < 256; ++b) {
+    if (static_cast<wint_t>(Cp437ToUnicode(static_cast<std::uint8_t>(b))) == wc) return b;
+  }
+  return -1;
+}
+
+const char kEnlargeRequest[] = "Please enlarge the terminal to at least 80 x 25 for Kelo.";
+
+}  // namespace
+
+TerminalConsole::TerminalConsole() { liveConsole = this; }
+
+TerminalConsole::~TerminalConsole() {
+  closeDisplay();
+  if (liveConsole == this) liveConsole = nullptr;
+}
+
+bool TerminalConsole::HaveTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+DisplayKind TerminalConsole::openDisplay() {
+  if (open_) return color_ ? DisplayKind::Color : DisplayKind::Monochrome;
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  utf8_ = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  ESCDELAY = 25;
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    std::fputs("kelo: cannot use this terminal (check TERM)\n", stderr);
+    std::exit(1);
+  }
+  open_ = true;
+  displayIsOpen = 1;
+  InstallSignalHandlers();
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+
+  const char* noColor = std::getenv("NO_COLOR");
+  bool wantColor = has_colors() && !(noColor != nullptr && noColor[0] != '\0');
+  color_ = false;
+  if (wantColor && start_color() == OK) {
+    brightColors_ = COLORS >= 16 && COLOR_PAIRS >= 129;
+    if (!brightColors_) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    for (int bg = 0; bg < 8; ++bg) {
+      for (int fg = 0; fg < (brightColors_ ? 16 : 8); ++fg) {
+        short pair = PairFor(fg, bg, brightColors_);
+        if (pair == 0) continue;
+        short cf = static_cast<short>(kPcToCurses[fg & 7] + ((fg & 8) && brightColors_ ? 8 : 0));
+        init_pair(pair, cf, kPcToCurses[bg]);
+      }
+    }
+    color_ = true;
+  }
+  repaintAll_ = true;
+  shownCursor_ = -1;
+  checkSize();
+  return color_ ? DisplayKind::Color : DisplayKind::Monochrome;
+}
+
+void TerminalConsole::closeDisplay() {
+  if (!open_) return;
+  if (pictureShown_ && eraser_) eraser_();
+  pictureShown_ = false;
+  curs_set(1);
+  displayIsOpen = 0;
+  endwin();
+  open_ = false;
+}
+
+bool TerminalConsole::checkSize() {
+  bool small = LINES < kScreenRows || COLS < kScreenColumns;
+  if (small != tooSmall_) {
+    tooSmall_ = small;
+    repaintAll_ = true;
+    if (small) {
+      erase();
+      attrset(A_NORMAL);
+      mvaddnstr(0, 0, kEnlargeRequest, COLS);
+      curs_set(0);
+      shownCursor_ = 0;
+      refresh();
+    } else {
+      clear();
+    }
+  } else if (small) {
+    erase();
+    mvaddnstr(0, 0, kEnlargeRequest, COLS);
+    refresh();
+  }
+  return !small;
+}
+
+void TerminalConsole::drawCell(int row, int column, const Cell& cell) {
+  int fg = cell.attr & 0x0F;
+  int bg = (cell.attr >> 4) & 0x07;
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  if (color_) {
+    pair = PairFor(fg, bg, brightColors_);
+    if ((fg & 8) && !brightColors_) attrs |= A_BOLD;
+  } else {
+    if (bg != 0) attrs |= A_REVERSE;
+    if (fg & 8) attrs |= A_BOLD;
+  }
+  if (cell.attr & 0x80) attrs |= A_BLINK;
+
+  if (utf8_) {
+    wchar_t wc[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
+    cchar_t cc;
+    setcchar(&cc, wc, attrs, pair, nullptr);
+    mvadd_wch(row - 1, column - 1, &cc);
+  } else {
+    chtype ch = LineGlyphChar(Cp437LineGlyph(cell.ch));
+    if (ch == 0) ch = static_cast<unsigned char>(Cp437ToAscii(cell.ch));
+    mvaddch(row - 1, column - 1, ch | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+  }
+}
+
+void TerminalConsole::presentPage() {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = page_.at(row, column);
+      Cell& old = shown_.at(row, column);
+      if (!repaintAll_ && cell == old) continue;
+      // The bottom-right cell of a terminal exactly 80 x 25 cannot be written
+      // without scrolling in some terminals; curses handles it with insert.
+      drawCell(row, column, cell);
+      old = cell;
+    }
+  }
+  repaintAll_ = false;
+}
+
+void TerminalConsole::present() {
+  if (!open_) return;
+  if (!checkSize()) return;
+  if (picture_ != nullptr) {
+    if (painter_) {
+      bool full = !pictureShown_ || repaintAll_;
+      if (!pictureShown_) {
+        // The text page stays in curses' picture of the screen; the picture
+        // is painted over it.
+        curs_set(0);
+        shownCursor_ = 0;
+      }
+      painter_(*picture_, full);
+      pictureShown_ = true;
+      repaintAll_ = false;
+    }
+    return;
+  }
+  presentPage();
+  int wanted = page_.cursorVisible ? 1 : 0;
+  if (wanted != shownCursor_) {
+    curs_set(wanted);
+    shownCursor_ = wanted;
+  }
+  if (page_.cursorVisible) move(page_.cursorRow - 1, page_.cursorColumn - 1);
+  refresh();
+}
+
+void TerminalConsole::queueKey(int wideChar, bool isKeyCode) {
+  auto extended = [this](int scan) {
+    pending_.push_back(0);
+    pending_.push_back(scan);
+  };
+  if (isKeyCode) {
+    if (wideChar >= KEY_F(1) && wideChar <= KEY_F(10)) {
+      extended(59 + (wideChar - KEY_F(1)));
+      return;
+    }
+    switch (wideChar) {
+      case KEY_HOME: case KEY_A1: extended(71); return;
+      case KEY_UP: extended(72); return;
+      case KEY_PPAGE: case KEY_A3: extended(73); return;
+      case KEY_LEFT: extended(75); return;
+      case KEY_RIGHT: extended(77); return;
+      case KEY_END: case KEY_C1: extended(79); return;
+      case KEY_DOWN: extended(80); return;
+      case KEY_NPAGE: case KEY_C3: extended(81); return;
+      case KEY_IC: extended(82); return;
+      case KEY_DC: extended(83); return;
+      case KEY_BACKSPACE: pending_.push_back(8); return;
+      case KEY_ENTER: pending_.push_back(13); return;
+      case KEY_RESIZE:
+        repaintAll_ = true;
+        present();
+        return;
+      default: return;  // keys the PC keyboard did not have
+    }
+  }
+  if (wideChar == 127 || wideChar == 8) {
+    pending_.push_back(8);
+  } else if (wideChar == '\r' || wideChar == '\n') {
+    pending_.push_back(13);
+  } else {
+    int b = UnicodeToCp437(static_cast<wint_t>(wideChar));
+    if (b > 0 && b < 256) pending_.push_back(b);
+  }
+}
+
+bool TerminalConsole::pollKey(bool wait) {
+  nodelay(stdscr, wait ? FALSE : TRUE);
+  wint_t wc = 0;
+  int kind = get_wch(&wc);
+  if (!wait) nodelay(stdscr, FALSE);
+  if (kind == ERR) return false;
+  queueKey(static_cast<int>(wc), kind == KEY_CODE_YES);
+  return true;
+}
+
+int TerminalConsole::readByte() {
+  while (pending_.empty()) {
+    present();
+    pollKey(true);
+  }
+  int b = pending_.front();
+  pending_.pop_front();
+  return b;
+}
+
+bool TerminalConsole::keyWaiting() {
+  if (!pending_.empty()) return true;
+  present();
+  while (pending_.empty() && pollKey(false)) {
+  }
+  return !pending_.empty();
+}
+
+void TerminalConsole::delay(int milliseconds) {
+  present();
+  napms(milliseconds);
+}
+
+void TerminalConsole::errorTone() { beep(); }
+void TerminalConsole::bell() { beep(); }
+
+bool TerminalConsole::runShell(std::string_view message) {
+  const char* shell = std::getenv("SHELL");
+  if (shell == nullptr || shell[0] == '\0') shell = "/bin/sh";
+  if (pictureShown_ && eraser_) eraser_();
+  pictureShown_ = false;
+  def_prog_mode();
+  endwin();
+  displayIsOpen = 0;
+  std::fwrite(message.data(), 1, message.size(), stdout);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+
+  struct sigaction ignore {}, oldInt {}, oldQuit {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &oldInt);
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+  bool started = false;
+  pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGINT, SIG_DFL);
+    signal(SIGQUIT, SIG_DFL);
+    execl(shell, shell, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid > 0) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    started = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
+  }
+  sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+
+  reset_prog_mode();
+  displayIsOpen = 1;
+  clearok(curscr, TRUE);
+  repaintAll_ = true;
+  shownCursor_ = -1;
+  tooSmall_ = false;
+  checkSize();
+  return started;
+}
+
+bool TerminalConsole::canShowPictures() { return open_ && picturesPossible_ && (color_ || utf8_); }
+
+void TerminalConsole::showPicture(const GraphicsScreen* screen) {
+  if (screen == nullptr && pictureShown_) {
+    if (eraser_) eraser_();
+    pictureShown_ = false;
+    repaintAll_ = true;
+    clearok(curscr, TRUE);
+  }
+  picture_ = screen;
+}
+
+void TerminalConsole::setPicturePainter(PicturePainter painter, PictureEraser eraser, bool canShow) {
+  painter_ = std::move(painter);
+  eraser_ = std::move(eraser);
+  picturesPossible_ = canShow;
+}
+
+}  // namespace kelo::platform

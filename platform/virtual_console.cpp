@@ -54,7 +54,7 @@ void VirtualConsole::delay(int milliseconds) {
   delays_.push_back(milliseconds);
 }
 
-bool VirtualConsole::runShell() {
+bool VirtualConsole::runShell(std::string_view) {
   ++shellRuns_;
   return shellStarts_;
 }

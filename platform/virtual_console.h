@@ -56,7 +56,7 @@ class VirtualConsole : public Console {
   void errorTone() override { ++errorTones_; }
   void bell() override { ++bells_; }
   void present() override { ++presents_; }
-  bool runShell() override;
+  bool runShell(std::string_view message) override;
   bool canShowPictures() override { return canShowPictures_; }
   void showPicture(const GraphicsScreen* screen) override { picture_ = screen; }
 

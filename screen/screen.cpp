@@ -1,1 +1,181 @@
-// placeholder
+#include "screen/screen.h"
+
+#include <cmath>
+
+#include "platform/format.h"
+
+namespace kelo {
+
+using platform::kScreenCells;
+using platform::kScreenColumns;
+using platform::kScreenRows;
+
+const ColorScheme ColorSet{{14, 56, 48, 12, 10, 71, 72, 12, 48, 15, 110, 14, 15, 248, 1, 4, 249, 249}};
+const ColorScheme MonoSet{{7, 112, 112, 7, 10, 15, 10, 112, 7, 10, 141, 15, 0, 7, 7, 7, 7, 7}};
+
+ColorSetKind colorSetInUse = ColorSetKind::Color;
+ColorScheme schemeInUse = ColorSet;
+
+namespace {
+
+TextWindow window;
+std::uint8_t textAttr = 7;
+// Set when a character was written in the window's last column: the cursor
+// moves on to the next line only when the next character comes, so a line
+// exactly as wide as the window does not leave an empty row behind it.
+bool wrapPending = false;
+
+platform::Page& page() { return platform::console().page(); }
+
+void ScrollWindowUp() {
+  platform::Page& p = page();
+  for (int row = window.top; row < window.bottom; ++row) {
+    for (int column = window.left; column <= window.right; ++column) p.at(row, column) = p.at(row + 1, column);
+  }
+  for (int column = window.left; column <= window.right; ++column) p.at(window.bottom, column) = {' ', textAttr};
+}
+
+void NewLine() {
+  platform::Page& p = page();
+  wrapPending = false;
+  p.cursorColumn = window.left;
+  if (p.cursorRow >= window.bottom) {
+    p.cursorRow = window.bottom;
+    ScrollWindowUp();
+  } else {
+    ++p.cursorRow;
+  }
+}
+
+}  // namespace
+
+void SetUpDisplay() {
+  platform::DisplayKind kind = platform::console().openDisplay();
+  colorSetInUse = kind == platform::DisplayKind::Color ? ColorSetKind::Color : ColorSetKind::Mono;
+  schemeInUse = colorSetInUse == ColorSetKind::Color ? ColorSet : MonoSet;
+  // Setting the text mode clears the screen.
+  page().cells.fill({' ', 7});
+  window = TextWindow{};
+  textAttr = 7;
+  wrapPending = false;
+  page().cursorRow = 1;
+  page().cursorColumn = 1;
+}
+
+void Beep() { platform::console().errorTone(); }
+void Bell() { platform::console().bell(); }
+
+void WriteAt(std::string_view text, int row, int column, std::uint8_t attr) {
+  if (text.size() > 255) text = text.substr(0, 255);
+  platform::Page& p = page();
+  int index = (row - 1) * kScreenColumns + (column - 1);
+  for (char ch : text) {
+    if (index >= kScreenCells) break;
+    if (index >= 0) p.cells[static_cast<std::size_t>(index)] = {static_cast<std::uint8_t>(ch), attr};
+    ++index;
+  }
+}
+
+void WriteLine(int column, int row, std::uint8_t attr, std::string_view text) {
+  if (text.size() > 80) text = text.substr(0, 80);
+  if (row < 0) row = 12;
+  if (column < 0) column = (window.width() - static_cast<int>(text.size())) / 2;
+  WriteAt(text, window.top - 1 + row, window.left - 1 + column, attr);
+}
+
+void WriteNumberAt(int column, int row, std::uint8_t attr, char kind, double value, int width, int decimals) {
+  char buffer[400];
+  std::size_t n = 0;
+  if (kind == 'I') {
+    double rounded = std::round(value);  // halves away from zero
+    n = platform::FormatIntegerTo(buffer, sizeof buffer, static_cast<long long>(rounded), width);
+  } else {
+    n = platform::FormatFixedTo(buffer, sizeof buffer, value, width, decimals);
+  }
+  WriteAt(std::string_view(buffer, n), window.top - 1 + row, window.left - 1 + column, attr);
+}
+
+void SetCursorVisible(bool visible) { page().cursorVisible = visible; }
+
+std::uint8_t ReadKeyCode() {
+  int b = platform::console().readByte();
+  if (b == 0) b = platform::console().readByte() + 128;
+  return static_cast<std::uint8_t>(b % 256);
+}
+
+void CopyFromScreen(int row, int column, int count, ScreenCell* destination) {
+  const platform::Page& p = page();
+  int index = (row - 1) * kScreenColumns + (column - 1);
+  for (int i = 0; i < count; ++i, ++index) {
+    destination[i] = (index >= 0 && index < kScreenCells) ? p.cells[static_cast<std::size_t>(index)] : ScreenCell{};
+  }
+}
+
+void CopyToScreen(const ScreenCell* source, int row, int column, int count) {
+  platform::Page& p = page();
+  int index = (row - 1) * kScreenColumns + (column - 1);
+  for (int i = 0; i < count; ++i, ++index) {
+    if (index >= 0 && index < kScreenCells) p.cells[static_cast<std::size_t>(index)] = source[i];
+  }
+}
+
+TextWindow CurrentWindow() { return window; }
+
+void SetWindow(int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right || top > bottom) return;
+  window = TextWindow{left, top, right, bottom};
+  wrapPending = false;
+  page().cursorRow = top;
+  page().cursorColumn = left;
+}
+
+void SetWindow(const TextWindow& w) { SetWindow(w.left, w.top, w.right, w.bottom); }
+
+std::uint8_t TextAttr() { return textAttr; }
+void SetTextAttr(std::uint8_t attr) { textAttr = attr; }
+void SetTextBackground(int color) {
+  textAttr = static_cast<std::uint8_t>((textAttr & 0x8F) | ((color & 0x07) << 4));
+}
+void SetTextColor(int color) { textAttr = static_cast<std::uint8_t>((textAttr & 0x70) | (color & 0x8F)); }
+
+void ClearWindow() {
+  platform::Page& p = page();
+  for (int row = window.top; row <= window.bottom; ++row) {
+    for (int column = window.left; column <= window.right; ++column) p.at(row, column) = {' ', textAttr};
+  }
+  p.cursorRow = window.top;
+  p.cursorColumn = window.left;
+  wrapPending = false;
+}
+
+void ClearToEndOfLine() {
+  platform::Page& p = page();
+  for (int column = p.cursorColumn; column <= window.right; ++column) p.at(p.cursorRow, column) = {' ', textAttr};
+}
+
+void GotoXY(int column, int row) {
+  if (column < 1 || row < 1 || column > window.width() || row > window.height()) return;
+  page().cursorRow = window.top + row - 1;
+  page().cursorColumn = window.left + column - 1;
+  wrapPending = false;
+}
+
+int WhereX() { return page().cursorColumn - window.left + 1; }
+int WhereY() { return page().cursorRow - window.top + 1; }
+
+void WriteText(std::string_view text) {
+  platform::Page& p = page();
+  for (char ch : text) {
+    if (wrapPending) NewLine();
+    p.at(p.cursorRow, p.cursorColumn) = {static_cast<std::uint8_t>(ch), textAttr};
+    if (p.cursorColumn >= window.right) {
+      wrapPending = true;
+    } else {
+      ++p.cursorColumn;
+    }
+  }
+}
+
+void WriteLineEnd() { NewLine(); }
+
+}  // namespace kelo

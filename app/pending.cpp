@@ -1,0 +1,12 @@
+#include "app/pending.h"
+
+namespace kelo {
+
+WellField wellField;
+void ResetWellField() { wellField = WellField{}; }
+std::unique_ptr<Menu> LoadMenuFile(const std::string&) { return nullptr; }
+std::optional<std::string> FindMenuFile() { return std::nullopt; }
+bool RegisterGraphicsResources() { return true; }
+void OpenPrinterDevice(const std::string&) {}
+
+}  // namespace kelo

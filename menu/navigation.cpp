@@ -1,0 +1,257 @@
+#include "menu/navigation.h"
+
+#include "platform/keys.h"
+#include "screen/help.h"
+#include "screen/screen.h"
+
+namespace kelo {
+
+namespace {
+
+MenuLevelEntry& LevelOf(const Menu& menu) { return menuLevels[static_cast<std::size_t>(menu.level - 1)]; }
+
+Orientation OrientationOf(const Menu& menu) {
+  if (menu.level < 1 || menu.level > kMenuLevels) return Orientation::Vertical;
+  return LevelOf(menu).orientation;
+}
+
+void WriteBlank(int row, int column, std::uint8_t attr) { WriteAt(" ", row, column, attr); }
+
+// One item or line: the blank before the text, the text, the closing blank,
+// and the hot character when not selected.
+void DrawBar(int row, int textColumn, int closingColumn, const std::string& text, std::uint8_t hotIndex,
+             bool inactive, bool selected) {
+  std::uint8_t normal = selected ? Attr(MenuBarColor) : (inactive ? kInactiveAttr : Attr(MenuColor));
+  WriteBlank(row, textColumn - 1, normal);
+  WriteAt(text, row, textColumn, normal);
+  WriteBlank(row, closingColumn, normal);
+  if (!selected && hotIndex > 0 && hotIndex <= text.size()) {
+    std::uint8_t hot = inactive ? kInactiveAttr : Attr(MenuHighlightCharacter);
+    WriteAt(std::string_view(text).substr(hotIndex - 1u, 1), row, textColumn + hotIndex - 1, hot);
+  }
+}
+
+// Steps from s in direction `step` (wrapping) until an active item; gives up
+// after a full round.
+template <typename Items>
+int StepActive(const Items& items, int s, int step, bool wrap) {
+  int count = static_cast<int>(items.size());
+  for (int guard = 0; guard <= count; ++guard) {
+    s += step;
+    if (s > count) {
+      if (!wrap) return count;
+      s = 1;
+    }
+    if (s < 1) {
+      if (!wrap) return 1;
+      s = count;
+    }
+    if (!items[static_cast<std::size_t>(s - 1)].inactive) return s;
+  }
+  return s;
+}
+
+template <typename Items>
+int FirstActiveFrom(const Items& items, int s, int step) {
+  int count = static_cast<int>(items.size());
+  for (int guard = 0; guard < count && s >= 1 && s <= count; ++guard, s += step) {
+    if (!items[static_cast<std::size_t>(s - 1)].inactive) return s;
+  }
+  return s < 1 ? 1 : (s > count ? count : s);
+}
+
+template <typename Items>
+int FindHot(const Items& items, int ch) {
+  int wanted = UpCase(ch);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const auto& item = items[i];
+    if (item.hotIndex > 0 && item.hotIndex <= item.text.size() &&
+        UpCase(static_cast<unsigned char>(item.text[item.hotIndex - 1u])) == wanted) {
+      return static_cast<int>(i) + 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+MenuKeyPress ReadMenuKey() {
+  platform::Console& console = platform::console();
+  MenuKeyPress key;
+  key.code = console.readByte();
+  key.printable = key.code >= 32 && key.code <= 126;
+  if (!key.printable && key.code == 0 && console.keyWaiting()) key.code = console.readByte();
+  return key;
+}
+
+void OpenMenu(Menu* menu) {
+  if (menu == nullptr || menu->level < 1 || menu->level > kMenuLevels) return;
+  MenuLevelEntry& level = LevelOf(*menu);
+  level.saved = SaveAndDrawBox(level.frame, menu->innerLeft - 1, menu->innerTop - 1, menu->width, menu->height,
+                               Attr(WindowFrame), Attr(MenuColor));
+  DrawMenuItems(*menu);
+  if (menu->submenuOpen && menu->selected >= 1 && menu->selected <= menu->itemCount()) {
+    OpenMenu(menu->selectedItem().submenu.get());
+  }
+}
+
+void CloseMenu(Menu* menu) {
+  if (menu == nullptr || menu->level < 1 || menu->level > kMenuLevels) return;
+  if (menu->submenuOpen) {
+    if (menu->selected >= 1 && menu->selected <= menu->itemCount()) CloseMenu(menu->selectedItem().submenu.get());
+    menu->submenuOpen = false;
+  }
+  RestoreBox(LevelOf(*menu).saved, menu->innerLeft - 1, menu->innerTop - 1, menu->width, menu->height);
+}
+
+void CloseAllMenus(Menu* root, Menu*& current) {
+  CloseMenu(root);
+  current = nullptr;
+}
+
+void DrawMenuItem(const Menu& menu, int i) {
+  const MenuItem& item = menu.item(i);
+  bool selected = i == menu.selected;
+  if (OrientationOf(menu) == Orientation::Vertical) {
+    DrawBar(menu.innerTop + item.position, menu.innerLeft + 1, menu.innerLeft + 1 + item.barWidth, item.text,
+            item.hotIndex, item.inactive != 0, selected);
+  } else {
+    int textColumn = menu.innerLeft + item.position;
+    DrawBar(menu.innerTop, textColumn, textColumn + item.barWidth, item.text, item.hotIndex, item.inactive != 0,
+            selected);
+  }
+}
+
+void DrawMenuItems(const Menu& menu) {
+  for (int i = 1; i <= menu.itemCount(); ++i) DrawMenuItem(menu, i);
+}
+
+void MenuKey(Menu*& current, int key) {
+  using namespace keys;
+  Menu& menu = *current;
+
+  // A side step from a pull-down to the neighbouring bar item.
+  if (menu.level == 2 && menu.parent != nullptr && (key == kLeft || key == kRight) &&
+      OrientationOf(menu) == Orientation::Vertical) {
+    Menu& bar = *menu.parent;
+    bar.submenuOpen = true;
+    int s = bar.selected + (key == kRight ? 1 : -1);
+    if (s > bar.itemCount()) s = 1;
+    if (s < 1) s = bar.itemCount();
+    CloseMenu(current);
+    bar.selected = static_cast<std::uint8_t>(s);
+    Menu* submenu = bar.item(s).submenu.get();
+    if (submenu == nullptr) {
+      current = &bar;
+      DrawMenuItems(bar);
+    } else {
+      current = submenu;
+      DrawMenuItems(bar);
+      OpenMenu(submenu);
+    }
+    return;
+  }
+
+  // The bar after a side step onto an item without a pull-down: it opens the
+  // pull-down of every item it moves to.
+  if (menu.level == 1 && menu.submenuOpen) {
+    if (key == kF1) {
+      ShowHelp(menu.selectedItem().helpFile);
+    } else if (key == kLeft || key == kRight) {
+      int s = StepActive(menu.items, menu.selected, key == kRight ? 1 : -1, true);
+      menu.selected = static_cast<std::uint8_t>(s);
+      DrawMenuItems(menu);
+      if (Menu* submenu = menu.item(s).submenu.get()) {
+        current = submenu;
+        OpenMenu(submenu);
+      }
+    }
+    return;
+  }
+
+  // Movement within the menu.
+  bool horizontal = OrientationOf(menu) == Orientation::Horizontal;
+  int s = menu.selected;
+  switch (key) {
+    case kHome: s = FirstActiveFrom(menu.items, 1, 1); break;
+    case kEnd: s = FirstActiveFrom(menu.items, menu.itemCount(), -1); break;
+    case kRight:
+    case kLeft:
+      if (!horizontal) {
+        Beep();
+        return;
+      }
+      s = StepActive(menu.items, s, key == kRight ? 1 : -1, true);
+      break;
+    case kDown:
+    case kUp:
+      if (horizontal) {
+        Beep();
+        return;
+      }
+      s = StepActive(menu.items, s, key == kDown ? 1 : -1, true);
+      break;
+    case kF1: ShowHelp(menu.selectedItem().helpFile); break;
+    default: Beep(); return;
+  }
+  menu.selected = static_cast<std::uint8_t>(s);
+  DrawMenuItems(menu);
+}
+
+HotItem FindHotItem(Menu& menu, int ch) {
+  int i = FindHot(menu.items, ch);
+  if (i == 0) return {};
+  menu.selected = static_cast<std::uint8_t>(i);
+  DrawMenuItems(menu);
+  return {true, menu.item(i).code};
+}
+
+void OpenPickList(PickList& list, std::string_view title, SavedWindow& saved) {
+  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), title, list.left, list.top, list.right,
+             list.bottom, saved);
+}
+
+void DrawPickList(const PickList& list) {
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
+    const PickListItem& line = list.items[i];
+    DrawBar(list.top + 1 + line.code, list.left + 2, list.left + 2 + line.barWidth, line.text, line.hotIndex,
+            line.inactive != 0, static_cast<int>(i) + 1 == list.selected);
+  }
+}
+
+std::uint8_t RunPickList(PickList& list) {
+  using namespace keys;
+  if (list.items.empty()) return kPickListEscaped;
+  DrawPickList(list);
+  for (;;) {
+    MenuKeyPress key = ReadMenuKey();
+    if (!key.printable && key.code == kEscape) return kPickListEscaped;
+    if (!key.printable && key.code >= kF1 && key.code <= kDel) {
+      int s = list.selected;
+      switch (key.code) {
+        case kHome: s = FirstActiveFrom(list.items, 1, 1); break;
+        case kEnd: s = FirstActiveFrom(list.items, list.itemCount(), -1); break;
+        case kDown: s = StepActive(list.items, s, 1, true); break;
+        case kUp: s = StepActive(list.items, s, -1, true); break;
+        case kF1: ShowHelp(list.items[static_cast<std::size_t>(list.selected - 1)].helpFile); break;
+        default: Beep(); continue;
+      }
+      list.selected = static_cast<std::uint8_t>(s);
+      DrawPickList(list);
+      continue;
+    }
+    if (key.printable) {
+      int i = FindHot(list.items, key.code);
+      if (i == 0) {
+        Beep();
+        continue;
+      }
+      list.selected = static_cast<std::uint8_t>(i);
+      DrawPickList(list);
+      return list.items[static_cast<std::size_t>(i - 1)].code;
+    }
+    if (key.code == kEnter) return list.items[static_cast<std::size_t>(list.selected - 1)].code;
+  }
+}
+
+}  // namespace kelo

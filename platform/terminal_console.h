@@ -1,0 +1,64 @@
+// The console on a real terminal, through ncursesw. This file pair is the
+// only place that talks to the terminal.
+#pragma once
+
+#include <deque>
+#include <functional>
+
+#include "platform/console.h"
+
+namespace kelo::platform {
+
+class TerminalConsole : public Console {
+ public:
+  TerminalConsole();
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  // Are standard input and output a terminal?
+  static bool HaveTerminal();
+
+  DisplayKind openDisplay() override;
+  void closeDisplay() override;
+  int readByte() override;
+  bool keyWaiting() override;
+  void delay(int milliseconds) override;
+  void errorTone() override;
+  void bell() override;
+  void present() override;
+  bool runShell(std::string_view message) override;
+  bool canShowPictures() override;
+  void showPicture(const GraphicsScreen* screen) override;
+
+  // How pictures reach the terminal; installed by the graphics layer. Called
+  // from present() while a picture is shown; `full` asks for a complete
+  // repaint. The hook returns true when it painted.
+  using PicturePainter = std::function<bool(const GraphicsScreen& screen, bool full)>;
+  using PictureEraser = std::function<void()>;
+  void setPicturePainter(PicturePainter painter, PictureEraser eraser, bool canShow);
+
+ private:
+  bool pollKey(bool wait);  // reads one terminal key into pending_; false when none
+  void queueKey(int wideChar, bool isKeyCode);
+  void presentPage();
+  bool checkSize();
+  void drawCell(int row, int column, const Cell& cell);
+
+  bool open_ = false;
+  bool utf8_ = false;
+  bool color_ = false;
+  bool brightColors_ = false;
+  bool tooSmall_ = false;
+  bool repaintAll_ = true;
+  int shownCursor_ = -1;  // curses cursor visibility last set
+  Page shown_;
+  std::deque<int> pending_;
+  const GraphicsScreen* picture_ = nullptr;
+  bool pictureShown_ = false;
+  PicturePainter painter_;
+  PictureEraser eraser_;
+  bool picturesPossible_ = false;
+};
+
+}  // namespace kelo::platform

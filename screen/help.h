@@ -1,0 +1,13 @@
+// The help viewer: a help text file shown a page at a time in a framed
+// window.
+#pragma once
+
+#include <string>
+
+namespace kelo {
+
+// Shows the help file `name` from the start directory (or the installed data
+// directory) and returns with the screen as it was.
+void ShowHelp(const std::string& name);
+
+}  // namespace kelo

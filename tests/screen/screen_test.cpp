@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/virtual_console.h"
+#include "platform/keys.h"
+#include "screen/screen.h"
+#include "screen/windows.h"
+
+namespace kelo {
+namespace {
+
+using platform::VirtualConsole;
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setConsole(vc);
+    SetUpDisplay();
+  }
+  VirtualConsole vc;
+};
+
+TEST_F(ScreenTest, DisplayKindChoosesTheDefaultSet) {
+  EXPECT_EQ(colorSetInUse, ColorSetKind::Color);
+  EXPECT_EQ(schemeInUse, ColorSet);
+  VirtualConsole mono(platform::DisplayKind::Monochrome);
+  platform::setConsole(mono);
+  SetUpDisplay();
+  EXPECT_EQ(colorSetInUse, ColorSetKind::Mono);
+  EXPECT_EQ(schemeInUse, MonoSet);
+  EXPECT_EQ(schemeInUse[WindowFrame], 112);
+  EXPECT_EQ(ColorSet[PlotColor], 249);
+}
+
+TEST_F(ScreenTest, WriteAtWrapsToTheNextRowAndClipsAtTheEnd) {
+  WriteAt(std::string(90, 'x'), 3, 1, 0x1E);
+  EXPECT_EQ(vc.rowText(3), std::string(80, 'x'));
+  EXPECT_EQ(vc.text(4, 1, 11), std::string(10, 'x') + " ");
+  EXPECT_EQ(vc.attrAt(4, 10), 0x1E);
+
+  WriteAt("abcdef", 25, 78, 7);  // only "abc" fits
+  EXPECT_EQ(vc.text(25, 78, 3), "abc");
+  WriteAt("zz", 0, 80, 7);  // the cell before row 1 column 1 is dropped
+  EXPECT_EQ(vc.text(1, 1, 1), "z");
+  WriteAt("", 5, 5, 0x70);
+  EXPECT_EQ(vc.attrAt(5, 5), 7);
+}
+
+TEST_F(ScreenTest, WriteLineCentresInTheWindowAndDefaultsToRow12) {
+  SetWindow(2, 2, 79, 21);  // width 78
+  WriteLine(-1, 1, 7, std::string(30, 'c'));
+  EXPECT_EQ(vc.text(2, 25, 30), std::string(30, 'c'));
+  EXPECT_EQ(vc.text(2, 24, 1), " ");
+  WriteLine(1, -1, 7, "row");
+  EXPECT_EQ(vc.text(13, 2, 3), "row");  // window row 12
+  WriteLine(1, 3, 7, std::string(100, 'L'));  // cut to 80: columns 2 to 80, then one on the next row
+  EXPECT_EQ(vc.text(4, 2, 79), std::string(79, 'L'));
+  EXPECT_EQ(vc.text(5, 1, 2), "L ");
+}
+
+TEST_F(ScreenTest, WriteNumberAtFormats) {
+  struct Case {
+    char kind;
+    double value;
+    int width, decimals;
+    const char* expected;
+  } cases[] = {
+      {'I', 12.6, 5, 0, "   13"},   {'R', -3.14159, 8, 2, "   -3.14"}, {'X', 2.5, 3, 4, "2.5000"},
+      {'I', -2.5, 3, 0, " -3"},     {'R', 45.875, 12, 2, "       45.88"}, {'I', 7, 0, 0, "7"},
+  };
+  int row = 1;
+  for (const Case& c : cases) {
+    WriteNumberAt(1, row, 7, c.kind, c.value, c.width, c.decimals);
+    EXPECT_EQ(vc.text(row, 1, static_cast<int>(std::strlen(c.expected)) + 1), std::string(c.expected) + " ")
+        << c.kind << " " << c.value;
+    ++row;
+  }
+}
+
+TEST_F(ScreenTest, ReadKeyCodeGivesExtendedKeysPlus128) {
+  vc.key(27).key(13).extended(keys::kUp).extended(keys::kF1).extended(keys::kDel).type("a");
+  EXPECT_EQ(ReadKeyCode(), 27);
+  EXPECT_EQ(ReadKeyCode(), 13);
+  EXPECT_EQ(ReadKeyCode(), 200);
+  EXPECT_EQ(ReadKeyCode(), 187);
+  EXPECT_EQ(ReadKeyCode(), 211);
+  EXPECT_EQ(ReadKeyCode(), 'a');
+  EXPECT_THROW(ReadKeyCode(), platform::ScriptExhausted);
+}
+
+TEST_F(ScreenTest, CursorOutputWrapsAndScrollsInsideTheWindow) {
+  WriteAt(std::string(80, '#'), 4, 1, 7);
+  SetWindow(11, 2, 20, 3);  // 10 wide, 2 high
+  SetTextAttr(0x1F);
+  ClearWindow();
+  WriteText("0123456789");  // exactly the width: no empty row follows
+  WriteLineEnd();
+  WriteText("second");
+  WriteLineEnd();  // scrolls
+  WriteText("third");
+  EXPECT_EQ(vc.text(2, 11, 10), "second    ");
+  EXPECT_EQ(vc.text(3, 11, 10), "third     ");
+  EXPECT_EQ(vc.attrAt(3, 20), 0x1F);
+  EXPECT_EQ(vc.text(2, 10, 1), " ");  // outside the window untouched
+  EXPECT_EQ(vc.rowText(4), std::string(80, '#'));
+  EXPECT_EQ(WhereX(), 6);
+  EXPECT_EQ(WhereY(), 2);
+  GotoXY(3, 1);
+  EXPECT_EQ(vc.page().cursorColumn, 13);
+  EXPECT_EQ(vc.page().cursorRow, 2);
+}
+
+TEST_F(ScreenTest, TextColourAndBackgroundKeepTheOtherHalf) {
+  SetTextAttr(0x1E);
+  SetTextBackground(4);
+  EXPECT_EQ(TextAttr(), 0x4E);
+  SetTextColor(15);
+  EXPECT_EQ(TextAttr(), 0x4F);
+}
+
+}  // namespace
+}  // namespace kelo

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "platform/virtual_console.h"
+#include "screen/screen.h"
+#include "screen/windows.h"
+
+namespace kelo {
+namespace {
+
+using platform::VirtualConsole;
+
+class WindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setConsole(vc);
+    SetUpDisplay();
+    // Something to cover: every cell different.
+    for (int i = 0; i < platform::kScreenCells; ++i) {
+      vc.page().cells[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>('A' + i % 26),
+                                                      static_cast<std::uint8_t>(i % 128)};
+    }
+    before = vc.page().cells;
+  }
+  VirtualConsole vc;
+  std::array<platform::Cell, platform::kScreenCells> before;
+};
+
+TEST_F(WindowsTest, OverlappingWindowsClosedInReverseRestoreEveryCell) {
+  SavedWindow a, b, c;
+  OpenWindow(FrameStyle::SingleFrame, 0x1F, 0x2E, " A ", 5, 3, 40, 12, a);
+  TextWindow insideA = CurrentWindow();
+  OpenWindow(FrameStyle::AlertFrame, 0x4F, 0x4E, "", 30, 8, 70, 20, b);
+  OpenWindow(FrameStyle::PullDownFrame, 0x30, 0x03, "", 50, 14, 80, 25, c);
+  EXPECT_NE(vc.page().cells, before);
+  CloseWindow(c);
+  CloseWindow(b);
+  EXPECT_EQ(CurrentWindow(), insideA);
+  CloseWindow(a);
+  EXPECT_EQ(vc.page().cells, before);
+  EXPECT_EQ(CurrentWindow(), (TextWindow{1, 1, 80, 25}));
+  EXPECT_FALSE(a.isOpen());
+}
+
+TEST_F(WindowsTest, FrameTitleAndInside) {
+  SavedWindow w;
+  vc.page().cursorVisible = true;
+  OpenWindow(FrameStyle::SingleFrame, 0x1F, 0x2E, " Hot Keys ", 50, 14, 80, 25, w);
+  EXPECT_EQ(vc.text(14, 50, 1), "\xDA");
+  EXPECT_EQ(vc.text(14, 60, 10), " Hot Keys ");
+  EXPECT_EQ(vc.attrAt(14, 60), schemeInUse[WindowFrame]);  // the title always in the frame colour
+  EXPECT_EQ(vc.attrAt(14, 59), 0x1F);
+  EXPECT_EQ(vc.text(14, 80, 1), "\xBF");
+  EXPECT_EQ(vc.text(25, 50, 3), "\xC0\xC4\xC4");
+  EXPECT_EQ(vc.text(20, 80, 1), "\xB3");
+  EXPECT_EQ(vc.text(20, 51, 29), std::string(29, ' '));
+  EXPECT_EQ(vc.attrAt(20, 51), 0x2E);
+  EXPECT_EQ(CurrentWindow(), (TextWindow{51, 15, 79, 24}));
+  EXPECT_EQ(vc.page().cursorRow, 15);
+  EXPECT_EQ(vc.page().cursorColumn, 51);
+  EXPECT_FALSE(vc.page().cursorVisible);
+  CloseWindow(w);
+}
+
+TEST_F(WindowsTest, BoxesOfTwoAndThreeRows) {
+  SavedWindow flat;
+  TextWindow outer = CurrentWindow();
+  OpenWindow(FrameStyle::SingleFrame, 7, 7, "", 2, 7, 79, 8, flat);  // no inside
+  EXPECT_EQ(CurrentWindow(), outer);
+  EXPECT_EQ(vc.text(7, 2, 2), "\xDA\xC4");
+  EXPECT_EQ(vc.text(8, 2, 2), "\xC0\xC4");
+  EXPECT_EQ(vc.text(9, 2, 1), std::string(1, static_cast<char>(before[8 * 80 + 1].ch)));
+  CloseWindow(flat);
+
+  SavedWindow thin;
+  OpenWindow(FrameStyle::AlertFrame, 7, 7, "", 1, 11, 80, 13, thin);
+  EXPECT_EQ(CurrentWindow(), (TextWindow{2, 12, 79, 12}));
+  EXPECT_EQ(vc.text(11, 1, 2), "\xD6\xC4");
+  EXPECT_EQ(vc.text(12, 1, 1), "\xBA");
+  CloseWindow(thin);
+  EXPECT_EQ(vc.page().cells, before);
+}
+
+TEST_F(WindowsTest, DialogsWaitForTheirKeysAndPutTheScreenBack) {
+  vc.extended(72);  // any key, extended too
+  MessageBox(1, 11, 80, 13, std::string(85, 'm'));
+  EXPECT_EQ(vc.page().cells, before);
+  EXPECT_EQ(vc.pendingBytes(), 0u);
+
+  char answer = '?';
+  vc.type("xq y");  // other keys are ignored without a tone
+  AskYesNo(10, 11, 70, 13, "Sure?", answer);
+  EXPECT_EQ(answer, 'Y');
+  EXPECT_EQ(vc.errorTones(), 0);
+  vc.type("n");
+  AskYesNo(10, 11, 70, 13, "Sure?", answer);
+  EXPECT_EQ(answer, 'N');
+  EXPECT_EQ(vc.page().cells, before);
+}
+
+TEST_F(WindowsTest, DialogTextsAndColours) {
+  // Look at the box while it waits: the script ends inside the wait.
+  EXPECT_THROW(MessageBox(1, 11, 80, 13, std::string(85, 'm')), platform::ScriptExhausted);
+  // The first 80 characters, centred in a 78-wide window, start one cell
+  // before it: the toolkit leaves fitting texts to its callers.
+  EXPECT_EQ(vc.text(11, 80, 1), "m");
+  EXPECT_EQ(vc.text(12, 1, 80), std::string(79, 'm') + "\xBA");
+  EXPECT_EQ(vc.attrAt(11, 1), schemeInUse[FrameOnErrorBoxes]);
+  EXPECT_EQ(vc.attrAt(12, 5), schemeInUse[BackgroundForErrorMessages]);
+
+  SetUpDisplay();
+  EXPECT_THROW(NoticeBox(1, 11, 80, 13, "notice"), platform::ScriptExhausted);
+  EXPECT_EQ(vc.text(12, 37, 6), "notice");  // window column (78 - 6) / 2 = 36
+  EXPECT_EQ(vc.attrAt(12, 37), schemeInUse[TextColor]);
+  EXPECT_EQ(vc.text(11, 1, 1), "\xDA");
+}
+
+}  // namespace
+}  // namespace kelo

@@ -1,0 +1,13 @@
+#include "wellfield/editors.h"
+
+namespace kelo {
+
+// The editors are built one by one; until then their menu items do nothing.
+void EditPumpingWells(PickList&) {}
+void EditObservationWells(PickList&) {}
+void EditGrid(PickList&) {}
+void EditTimeSteps(PickList&) {}
+void EditConfinedAquifer(PickList&) {}
+void EditUnconfinedAquifer(PickList&) {}
+
+}  // namespace kelo
