@@ -6,6 +6,7 @@
 #include "app/pending.h"
 #include "graph/graph_action.h"
 #include "graph/graph_data.h"
+#include "menu/menu_file.h"
 #include "menu/navigation.h"
 #include "platform/console.h"
 #include "platform/keys.h"

@@ -22,8 +22,6 @@ struct WellField {
 extern WellField wellField;
 void ResetWellField();
 
-std::unique_ptr<Menu> LoadMenuFile(const std::string& path);
-std::optional<std::string> FindMenuFile();
 
 bool RegisterGraphicsResources();
 void OpenPrinterDevice(const std::string& startDirectory);
