@@ -35,7 +35,7 @@ namespace {
 constexpr std::string_view kCreditLines[4] = {
     "A well-field drawdown program for hydrogeologists",
     "Theis non-equilibrium solution with superposition of pumping wells",
-    "Confined and unconfined aquifers: screen runs, reports, X,Y,Z files, graphs",
+    "Confined and unconfined aquifers, reports, X,Y,Z files and graphs",
     "Written by the Kelo developers",
 };
 
