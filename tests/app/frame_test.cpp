@@ -65,6 +65,13 @@ class FrameTest : public ::testing::Test {
     }
   }
 
+  // The page without the free-memory figure, which changes by itself.
+  std::array<platform::Cell, platform::kScreenCells> Cells() const {
+    auto cells = vc.page().cells;
+    for (int column = 67; column <= 80; ++column) cells[static_cast<std::size_t>(column - 1)] = {};
+    return cells;
+  }
+
   VirtualConsole vc;
   test::TempDir dir;
   int exitCode = -1;
@@ -104,13 +111,13 @@ TEST_F(FrameTest, TitleScreenThenMainScreen) {
 TEST_F(FrameTest, EscAtTheTopMenuOnlySoundsTheTone) {
   vc.key(k::kEnter);
   EXPECT_FALSE(Run());
-  auto before = vc.page().cells;
+  auto before = Cells();
   vc.resetCounters();
   vc.key(k::kEnter).key(k::kEscape);
   // Restart and reach the same state, then press Esc.
   EXPECT_FALSE(Run());
   EXPECT_EQ(vc.errorTones(), 1);
-  EXPECT_EQ(vc.page().cells, before);
+  EXPECT_EQ(Cells(), before);
 }
 
 TEST_F(FrameTest, HotKeysLeaveTheMenusAsTheyWere) {
@@ -118,11 +125,11 @@ TEST_F(FrameTest, HotKeysLeaveTheMenusAsTheyWere) {
   vc.key(k::kEnter).type("f").type("m");
   EXPECT_FALSE(Run());
   EXPECT_EQ(vc.text(7, 17, 4), "Deep");
-  auto before = vc.page().cells;
+  auto before = Cells();
 
   vc.key(k::kEnter).type("fm").extended(k::kF6).extended(k::kF6);
   EXPECT_FALSE(Run());
-  EXPECT_EQ(vc.page().cells, before);
+  EXPECT_EQ(Cells(), before);
 
   vc.key(k::kEnter).type("fm").extended(k::kF9);
   EXPECT_FALSE(Run());
@@ -139,7 +146,7 @@ TEST_F(FrameTest, HotKeysLeaveTheMenusAsTheyWere) {
 TEST_F(FrameTest, HotKeyBoxHiddenAndShownRestoresItsCells) {
   vc.key(k::kEnter);
   EXPECT_FALSE(Run());
-  auto shown = vc.page().cells;
+  auto shown = Cells();
 
   vc.key(k::kEnter).extended(k::kF6);
   EXPECT_FALSE(Run());
@@ -148,7 +155,7 @@ TEST_F(FrameTest, HotKeyBoxHiddenAndShownRestoresItsCells) {
 
   vc.key(k::kEnter).extended(k::kF6).extended(k::kF6);
   EXPECT_FALSE(Run());
-  EXPECT_EQ(vc.page().cells, shown);
+  EXPECT_EQ(Cells(), shown);
 }
 
 TEST_F(FrameTest, QuitQuestionKeys) {
@@ -160,12 +167,12 @@ TEST_F(FrameTest, QuitQuestionKeys) {
   // Other keys are ignored without a tone; N goes back with the menus unchanged.
   vc.key(k::kEnter).type("f");
   EXPECT_FALSE(Run());
-  auto inPullDown = vc.page().cells;
+  auto inPullDown = Cells();
   vc.resetCounters();
   vc.key(k::kEnter).type("f").extended(k::kF10).type("x").key(k::kEnter).type("n");
   EXPECT_FALSE(Run());
   EXPECT_EQ(vc.errorTones(), 0);
-  EXPECT_EQ(vc.page().cells, inPullDown);
+  EXPECT_EQ(Cells(), inPullDown);
 
   for (const char* yes : {"y", "Y"}) {
     vc.key(k::kEnter).extended(k::kF10).type(yes);
@@ -188,14 +195,14 @@ TEST_F(FrameTest, ShellReturnsToTheStartDirectory) {
   std::filesystem::create_directory(dir.path() / "elsewhere");
   vc.key(k::kEnter).type("r");
   EXPECT_FALSE(Run());
-  auto before = vc.page().cells;
+  auto before = Cells();
   std::filesystem::current_path(dir.path() / "elsewhere");  // as if the user moved in the shell
   vc.key(k::kEnter).type("r").type("s");
   // The start directory is where the program started: go back there first.
   std::filesystem::current_path(dir.path());
   EXPECT_FALSE(Run());
   EXPECT_EQ(vc.shellRuns(), 1);
-  EXPECT_EQ(vc.page().cells, before);
+  EXPECT_EQ(Cells(), before);
   EXPECT_FALSE(vc.page().cursorVisible);
   EXPECT_EQ(platform::CurrentDirectory(), dir.path().string());
 }
