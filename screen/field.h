@@ -1,9 +1,14 @@
 // Field entry: a one-line text field with its own small editor, and integer
 // and real entry with format and range checks.
+//
+// Positions are relative to the current window, column and row from 1. All
+// of a field is written in "Menu Color", which also stays the attribute of
+// the cursor-based output afterwards.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kelo {
 
@@ -11,5 +16,31 @@ namespace kelo {
 // lets the vertical keys end it; on return it says how the field ended
 // (0 Esc, 1 Enter or Down, 2 Up, 3 Home, 4 End).
 extern std::uint8_t LastFieldExit;
+
+// Longest text a field holds.
+inline constexpr int kFieldTextMax = 60;
+
+// Edits `text` in a field of maxLength characters at (column, row), behind
+// `prompt` and one blank when the prompt is not empty. The first key, when
+// it is a printable character other than the blank, empties the field first;
+// typing overwrites. On every end but Esc, text receives the text as it
+// stands in the field (blanks kept); on Esc it is left alone and escaped is
+// set. exitCode: see LastFieldExit.
+void EditField(int column, int row, int maxLength, std::string_view prompt, std::string& text, bool& escaped,
+               std::uint8_t& exitCode);
+
+// Integer entry: edits `value` until a whole number in low..high is entered
+// or Esc is pressed (then value keeps what it held). Format and range errors
+// are shown in an error box, and the user tries again on the text as left.
+void ReadNumber(int column, int row, int low, int high, int maxLength, std::int16_t& value, std::string_view prompt,
+                std::uint8_t& exitCode);
+
+// Real entry: as above; the field starts with the value written `width`
+// wide with `decimals` decimals, and the range message shows the bounds
+// `messageWidth` wide with the same decimals. A field accepted with its
+// starting text unchanged keeps the stored value as it is (it is not
+// rounded to the decimals shown); it must still lie in low..high.
+void ReadNumber(int column, int row, double low, double high, int messageWidth, int width, int decimals,
+                int maxLength, double& value, std::string_view prompt, std::uint8_t& exitCode);
 
 }  // namespace kelo

@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+
+#include "platform/virtual_console.h"
 
 namespace kelo::test {
 
@@ -23,5 +26,11 @@ class TempDir {
   std::filesystem::path path_;
   std::filesystem::path previous_;
 };
+
+// Adds keys to the console's script. Characters stand for themselves; named
+// keys are written in angle brackets: <Enter> <Esc> <BS> <Tab> <Left> <Right>
+// <Up> <Down> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <F1> ... <F10>. A "<"
+// that starts no such name is an ordinary character.
+void TypeKeys(platform::VirtualConsole& console, std::string_view keys);
 
 }  // namespace kelo::test
