@@ -75,6 +75,11 @@ class PictureRenderer {
   // terminal, written after the text page has been refreshed; and the bytes
   // that take it away again (they clear the terminal's screen: the page
   // must then be drawn again in full, e.g. clearok(curscr) in ncurses).
+  // The image leaves the terminal's cursor elsewhere than ncurses believes;
+  // keep the cursor hidden while it shows. Sixels are as many pixels as
+  // they are, so give sixels the real cell size (setCellPixels) or the image
+  // may reach past the page. A kitty image is raw RGBA, about 1.7 MB for
+  // 80 x 25 cells: render and write it only when the picture has changed.
   const std::string& imageBytes() const { return imageBytes_; }
   const std::string& removeBytes() const { return removeBytes_; }
 
