@@ -4,7 +4,5 @@ namespace kelo {
 
 WellField wellField;
 void ResetWellField() { wellField = WellField{}; }
-bool RegisterGraphicsResources() { return true; }
-void OpenPrinterDevice(const std::string&) {}
 
 }  // namespace kelo

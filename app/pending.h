@@ -23,7 +23,4 @@ extern WellField wellField;
 void ResetWellField();
 
 
-bool RegisterGraphicsResources();
-void OpenPrinterDevice(const std::string& startDirectory);
-
 }  // namespace kelo
