@@ -82,6 +82,10 @@ class PreparedWellField {
   bool WellDrawdowns(double xo, double yo, double timeInto, double* contributions) const;
 
  private:
+  // u of every well at (xo, yo) and timeInto; above the cut for a well that
+  // has not started pumping.
+  void Arguments(double xo, double yo, double timeInto, double* u) const;
+
   int count_ = 0;
   bool valid_ = false;
   double uFactor_ = 0;  // 1.87 * S / T: u = r^2 * uFactor_ / t
