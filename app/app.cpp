@@ -16,6 +16,7 @@
 #include "screen/screen.h"
 #include "simulation/run.h"
 #include "wellfield/editors.h"
+#include "wellfield/wellfield.h"
 
 namespace kelo {
 

@@ -2,8 +2,6 @@
 
 namespace kelo {
 
-WellField wellField;
-void ResetWellField() { wellField = WellField{}; }
 std::unique_ptr<Menu> LoadMenuFile(const std::string&) { return nullptr; }
 std::optional<std::string> FindMenuFile() { return std::nullopt; }
 bool RegisterGraphicsResources() { return true; }

@@ -10,18 +10,6 @@
 
 namespace kelo {
 
-enum class AquiferType { None = 0, Confined = 1, Unconfined = 2 };
-struct WellField {
-  int pumpingWellCount = 0;
-  int observationPointCount = 0;
-  AquiferType aquiferType = AquiferType::None;
-  std::string mainFileName = "None";
-  std::string graphFileName = "None";
-  bool yReversed = true;
-};
-extern WellField wellField;
-void ResetWellField();
-
 std::unique_ptr<Menu> LoadMenuFile(const std::string& path);
 std::optional<std::string> FindMenuFile();
 
