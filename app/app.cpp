@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/pending.h"
 #include "graph/graph_action.h"
 #include "graph/graph_data.h"
 #include "graph/printer.h"
@@ -19,6 +18,7 @@
 #include "screen/screen.h"
 #include "simulation/run.h"
 #include "wellfield/editors.h"
+#include "wellfield/wellfield.h"
 
 namespace kelo {
 
