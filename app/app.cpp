@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/pending.h"
 #include "graph/graph_action.h"
 #include "graph/graph_data.h"
+#include "graph/printer.h"
+#include "graph/resources.h"
 #include "menu/menu_file.h"
 #include "menu/navigation.h"
 #include "platform/console.h"
@@ -17,6 +18,7 @@
 #include "screen/screen.h"
 #include "simulation/run.h"
 #include "wellfield/editors.h"
+#include "wellfield/wellfield.h"
 
 namespace kelo {
 
@@ -321,7 +323,7 @@ void DispatchAction(ActionCode code, Menu*& current) {
 int RunKelo() {
   // Graphics drivers and the stroked font; on failure the program has said
   // why on standard output.
-  if (!RegisterGraphicsResources()) return 1;
+  if (int failed = RegisterGraphicsResources()) return failed;
 
   platform::SetStartDirectory(platform::CurrentDirectory());
   OpenPrinterDevice(platform::StartDirectory());
