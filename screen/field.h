@@ -23,9 +23,10 @@ inline constexpr int kFieldTextMax = 60;
 // Edits `text` in a field of maxLength characters at (column, row), behind
 // `prompt` and one blank when the prompt is not empty. The first key, when
 // it is a printable character other than the blank, empties the field first;
-// typing overwrites. On every end but Esc, text receives the text as it
-// stands in the field (blanks kept); on Esc it is left alone and escaped is
-// set. exitCode: see LastFieldExit.
+// typing overwrites; Backspace and Del remove a character and close the gap
+// behind it. On every end but Esc, text receives the text as it stands in
+// the field (blanks kept); on Esc it is left alone and escaped is set.
+// exitCode: see LastFieldExit.
 void EditField(int column, int row, int maxLength, std::string_view prompt, std::string& text, bool& escaped,
                std::uint8_t& exitCode);
 

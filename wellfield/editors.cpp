@@ -6,8 +6,5 @@ namespace kelo {
 void EditPumpingWells(PickList&) {}
 void EditObservationWells(PickList&) {}
 void EditGrid(PickList&) {}
-void EditTimeSteps(PickList&) {}
-void EditConfinedAquifer(PickList&) {}
-void EditUnconfinedAquifer(PickList&) {}
 
 }  // namespace kelo

@@ -408,8 +408,8 @@ TEST_F(NumberTest, RealStartingText) {
 }
 
 TEST_F(NumberTest, UntouchedRealFieldKeepsTheStoredValue) {
-  // 0.0001 reads "0.00", 0.5 reads "0" (or "1"): accepting them as they stand
-  // keeps the value itself.
+  // 0.0001 reads "0.00", 0.5 reads "0": accepting them as they stand keeps
+  // the value itself.
   EXPECT_DOUBLE_EQ(ReadReal(0.0001, 0, 0.01, 8, 4, 2, "<Enter>"), 0.0001);
   EXPECT_DOUBLE_EQ(ReadReal(0.5, 0.0001, 9999999, 9, 9, 0, "<Enter>"), 0.5);
   EXPECT_DOUBLE_EQ(ReadReal(0.0001, 0, 0.01, 8, 4, 2, "0<Enter>"), 0.0);
