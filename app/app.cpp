@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/pending.h"
 #include "graph/graph_action.h"
 #include "graph/graph_data.h"
+#include "graph/printer.h"
+#include "graph/resources.h"
+#include "menu/menu_file.h"
 #include "menu/navigation.h"
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -35,7 +37,7 @@ namespace {
 constexpr std::string_view kCreditLines[4] = {
     "A well-field drawdown program for hydrogeologists",
     "Theis non-equilibrium solution with superposition of pumping wells",
-    "Confined and unconfined aquifers: screen runs, reports, X,Y,Z files, graphs",
+    "Confined and unconfined aquifers, reports, X,Y,Z files and graphs",
     "Written by the Kelo developers",
 };
 
@@ -321,7 +323,7 @@ void DispatchAction(ActionCode code, Menu*& current) {
 int RunKelo() {
   // Graphics drivers and the stroked font; on failure the program has said
   // why on standard output.
-  if (!RegisterGraphicsResources()) return 1;
+  if (int failed = RegisterGraphicsResources()) return failed;
 
   platform::SetStartDirectory(platform::CurrentDirectory());
   OpenPrinterDevice(platform::StartDirectory());

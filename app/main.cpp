@@ -25,7 +25,7 @@ int main() {
     return code;
   } catch (const kelo::platform::InputError& e) {
     console.closeDisplay();
-    std::fprintf(stderr, "kelo: %s\n", e.what());
+    std::fprintf(stderr, "%s\n", kelo::platform::DescribeInputError(e).c_str());
     return 2;
   } catch (const std::bad_alloc&) {
     console.closeDisplay();

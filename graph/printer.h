@@ -1,0 +1,58 @@
+// The printer channel and the date and time texts of printed headers.
+//
+// The printer on the first parallel port is a spool file, kelo.prn in the
+// start directory, opened once at start-up for appending in binary mode:
+// every byte written reaches it unchanged and in the order written (print it
+// raw, e.g. `lp -o raw kelo.prn`). A spool file that cannot be opened is
+// not an error at start-up; every write to it fails later.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/system.h"
+
+namespace kelo {
+
+class PrinterDevice {
+ public:
+  PrinterDevice() = default;
+  ~PrinterDevice();
+  PrinterDevice(const PrinterDevice&) = delete;
+  PrinterDevice& operator=(const PrinterDevice&) = delete;
+
+  // Opens (creating when needed) the file at `path` for appending; any file
+  // open before is closed. False when it cannot be opened.
+  bool open(const std::string& path);
+  void close();
+  bool isOpen() const { return fd_ >= 0; }
+
+  // Each write goes straight to the file; false when it did not take all
+  // the bytes (the printer does not take data).
+  bool write(std::string_view bytes);
+  bool write(std::uint8_t byte);
+  // `text` followed by carriage return and line feed.
+  bool writeLine(std::string_view text);
+
+ private:
+  int fd_ = -1;
+};
+
+// The printer channel of the whole run.
+extern PrinterDevice printerDevice;
+
+// Opens printerDevice on kelo.prn in `startDirectory` (the empty text is the
+// root). Reports nothing.
+void OpenPrinterDevice(const std::string& startDirectory);
+
+// DD-Mon-YYYY, e.g. "09-Feb-1994".
+std::string DateText(const platform::ClockTime& time);
+// HH:MM:SS.hh, e.g. "14:30:05.07".
+std::string TimeText(const platform::ClockTime& time);
+
+// The same for the system clock now.
+inline std::string DateText() { return DateText(platform::Now()); }
+inline std::string TimeText() { return TimeText(platform::Now()); }
+
+}  // namespace kelo

@@ -1,0 +1,236 @@
+// The program frame on the virtual console: start-up, the main screen, the
+// hot keys, the quit question and the actions the frame carries out itself.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "app/app.h"
+#include "platform/keys.h"
+#include "platform/system.h"
+#include "platform/virtual_console.h"
+#include "screen/screen.h"
+#include "support/test_support.h"
+
+namespace kelo {
+namespace {
+
+using platform::ScriptExhausted;
+using platform::VirtualConsole;
+namespace k = keys;
+
+// A bar of three items: File (a pull-down with a third-level menu), Help and
+// Run (a pull-down).
+constexpr const char* kMenuFile =
+    "Kelo test menu\r\n"
+    "* the bar\r\n"
+    "A 1 1 2 80 3 3\r\n"
+    "A 1 1 1 0 6 File  \r\n"
+    "file.hlp\r\n"
+    "B 2 2 4 20 5 3\r\n"
+    "A 0 0 1 0 16 Quit            \r\n"
+    "quit.hlp\r\n"
+    "A 2 1 1 0 16 Back            \r\n"
+    "back.hlp\r\n"
+    "A 1 2 1 0 16 More            \r\n"
+    "more.hlp\r\n"
+    "C 3 15 6 15 3 1\r\n"
+    "A 41 0 1 0 11 Deep       \r\n"
+    "deep.hlp\r\n"
+    "A 30 10 1 0 6 Help  \r\n"
+    "help.hlp\r\n"
+    "A 1 20 1 0 6 Run   \r\n"
+    "run.hlp\r\n"
+    "B 2 21 4 20 4 2\r\n"
+    "A 40 0 1 0 16 Shell           \r\n"
+    "shell.hlp\r\n"
+    "A 33 1 1 0 16 Clear data      \r\n"
+    "clear.hlp\r\n";
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setConsole(vc);
+    dir.write("kelo.MNI", kMenuFile);
+  }
+
+  // Runs the program on the scripted keys; returns true when it ended by
+  // itself, false when the script ran out while it waited for a key.
+  bool Run() {
+    try {
+      exitCode = RunKelo();
+      return true;
+    } catch (const ScriptExhausted&) {
+      return false;
+    }
+  }
+
+  // The page without the free-memory figure, which changes by itself.
+  std::array<platform::Cell, platform::kScreenCells> Cells() const {
+    auto cells = vc.page().cells;
+    for (int column = 67; column <= 80; ++column) cells[static_cast<std::size_t>(column - 1)] = {};
+    return cells;
+  }
+
+  VirtualConsole vc;
+  test::TempDir dir;
+  int exitCode = -1;
+};
+
+TEST_F(FrameTest, TitleScreenThenMainScreen) {
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(vc.text(3, 38, 4), "Kelo");  // centred on window row 2
+  EXPECT_NE(vc.rowText(11).find("Version 3.2"), std::string::npos);
+  EXPECT_NE(vc.rowText(21).find("<press return>"), std::string::npos);
+  EXPECT_EQ(vc.text(1, 1, 1), "\xDA");
+  EXPECT_EQ(vc.text(22, 1, 1), "\xC0");
+
+  vc.key(k::kEnter);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(vc.text(1, 1, 27), std::string(22, ' ') + "Kelo ");
+  EXPECT_EQ(vc.text(1, 28, 3), "3.2");
+  EXPECT_NE(vc.text(1, 67, 14).find(" K"), std::string::npos);
+  EXPECT_EQ(vc.text(2, 1, 1), "\xDA");  // the bar
+  EXPECT_EQ(vc.text(3, 3, 4), "File");
+  EXPECT_EQ(vc.attrAt(3, 3), schemeInUse[MenuBarColor]);  // item 1 selected
+  EXPECT_EQ(vc.attrAt(3, 12), schemeInUse[MenuHighlightCharacter]);  // "H" of Help
+  struct Row {
+    int row;
+    const char* text;
+  } panel[] = {{19, "Main File          None"},     {20, "Graph File         None"},
+               {21, "Number of Wells    0"},       {22, "# of Observ Wells  0"},
+               {23, "Y-Reversed         True"},    {24, "Aquifer            None"}};
+  for (const Row& r : panel) EXPECT_EQ(vc.text(r.row, 1, static_cast<int>(std::strlen(r.text))), r.text);
+  EXPECT_EQ(vc.text(14, 60, 10), " Hot Keys ");
+  EXPECT_EQ(vc.text(15, 52, 17), " F1 : Help       ");
+  EXPECT_EQ(vc.text(24, 52, 17), " F10: Quit       ");
+  EXPECT_FALSE(vc.page().cursorVisible);
+  EXPECT_EQ(vc.attrAt(19, 1), schemeInUse[TextColor]);
+}
+
+TEST_F(FrameTest, EscAtTheTopMenuOnlySoundsTheTone) {
+  vc.key(k::kEnter);
+  EXPECT_FALSE(Run());
+  auto before = Cells();
+  vc.resetCounters();
+  vc.key(k::kEnter).key(k::kEscape);
+  // Restart and reach the same state, then press Esc.
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(vc.errorTones(), 1);
+  EXPECT_EQ(Cells(), before);
+}
+
+TEST_F(FrameTest, HotKeysLeaveTheMenusAsTheyWere) {
+  // Open File, then its third-level menu.
+  vc.key(k::kEnter).type("f").type("m");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(vc.text(7, 17, 4), "Deep");
+  auto before = Cells();
+
+  vc.key(k::kEnter).type("fm").extended(k::kF6).extended(k::kF6);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Cells(), before);
+
+  vc.key(k::kEnter).type("fm").extended(k::kF9);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(vc.text(23, 20, 5), "False");
+  EXPECT_EQ(vc.text(7, 17, 4), "Deep");
+
+  // Esc closes the third level and then the pull-down, back at the bar.
+  vc.key(k::kEnter).type("fm").key(k::kEscape).key(k::kEscape);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(vc.errorTones(), 0);
+  EXPECT_EQ(vc.text(5, 4, 4), "    ");
+}
+
+TEST_F(FrameTest, HotKeyBoxHiddenAndShownRestoresItsCells) {
+  vc.key(k::kEnter);
+  EXPECT_FALSE(Run());
+  auto shown = Cells();
+
+  vc.key(k::kEnter).extended(k::kF6);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(vc.text(14, 50, 31), std::string(31, ' '));
+  EXPECT_EQ(vc.text(19, 1, 9), "Main File");
+
+  vc.key(k::kEnter).extended(k::kF6).extended(k::kF6);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Cells(), shown);
+}
+
+TEST_F(FrameTest, QuitQuestionKeys) {
+  vc.key(k::kEnter).extended(k::kF10);
+  EXPECT_FALSE(Run());
+  EXPECT_NE(vc.rowText(11).find("             Quit?  (Y/N)"), std::string::npos);
+  EXPECT_NE(vc.rowText(12).find("      Besure the data was saved."), std::string::npos);
+
+  // Other keys are ignored without a tone; N goes back with the menus unchanged.
+  vc.key(k::kEnter).type("f");
+  EXPECT_FALSE(Run());
+  auto inPullDown = Cells();
+  vc.resetCounters();
+  vc.key(k::kEnter).type("f").extended(k::kF10).type("x").key(k::kEnter).type("n");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(vc.errorTones(), 0);
+  EXPECT_EQ(Cells(), inPullDown);
+
+  for (const char* yes : {"y", "Y"}) {
+    vc.key(k::kEnter).extended(k::kF10).type(yes);
+    EXPECT_TRUE(Run()) << yes;
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(vc.rowText(12), std::string(80, ' '));
+    EXPECT_EQ(vc.attrAt(12, 40), 0x0F);
+    EXPECT_TRUE(vc.page().cursorVisible);
+    EXPECT_FALSE(vc.displayOpen());
+  }
+}
+
+TEST_F(FrameTest, MenuItemCodesBackAndQuit) {
+  // Code 2 (Back) closes the pull-down; code 0 (Quit) asks.
+  vc.key(k::kEnter).type("f").type("b").type("f").type("q").type("y");
+  EXPECT_TRUE(Run());
+}
+
+TEST_F(FrameTest, ShellReturnsToTheStartDirectory) {
+  std::filesystem::create_directory(dir.path() / "elsewhere");
+  vc.key(k::kEnter).type("r");
+  EXPECT_FALSE(Run());
+  auto before = Cells();
+  std::filesystem::current_path(dir.path() / "elsewhere");  // as if the user moved in the shell
+  vc.key(k::kEnter).type("r").type("s");
+  // The start directory is where the program started: go back there first.
+  std::filesystem::current_path(dir.path());
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(vc.shellRuns(), 1);
+  EXPECT_EQ(Cells(), before);
+  EXPECT_FALSE(vc.page().cursorVisible);
+  EXPECT_EQ(platform::CurrentDirectory(), dir.path().string());
+}
+
+TEST_F(FrameTest, ClearAllDataAsksFirst) {
+  vc.key(k::kEnter).extended(k::kF5);
+  EXPECT_FALSE(Run());
+  EXPECT_NE(vc.rowText(12).find("Clear ALL Kelo Data? (Y/N)"), std::string::npos);
+  vc.key(k::kEnter).extended(k::kF5).type("n");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(vc.rowText(12).find("Clear ALL"), std::string::npos);
+}
+
+TEST_F(FrameTest, LettersWithoutAnItemBeep) {
+  vc.key(k::kEnter).type("z").type("H").key(k::kEscape);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(vc.errorTones(), 2);  // "z", and Esc at the top; "H" is Help
+}
+
+TEST(FrameStartUp, MissingMenuFileEndsQuietly) {
+  VirtualConsole vc;
+  platform::setConsole(vc);
+  test::TempDir dir;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunKelo(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Menu file not found");
+  EXPECT_FALSE(vc.displayOpen());
+}
+
+}  // namespace
+}  // namespace kelo

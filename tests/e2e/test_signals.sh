@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Termination by a signal gives the terminal back; so does a missing menu file.
+source "$(dirname "$0")/lib.sh"
+
+for sig in TERM HUP INT; do
+  e2e_prepare
+  e2e_start 80 25
+  e2e_wait_for "<press return>"
+  pane_pid="$(tm display-message -p -t kelo '#{pane_pid}')"
+  kill -"$sig" "$(pgrep -P "$pane_pid" -x kelo)" || fail "no kelo to signal"
+  e2e_wait_for KELO-ENDED
+  grep -qE '(^| )icanon( |$)' "$E2E_DIR/stty_after" || fail "SIG$sig left the terminal raw"
+  grep -qE '(^| )echo( |$)' "$E2E_DIR/stty_after" || fail "SIG$sig left echo off"
+  tm kill-server
+  rm -f "$E2E_DIR/exit_code" "$E2E_DIR/stty_after"
+done
+
+rm -rf "$E2E_DIR/work"
+mkdir -p "$E2E_DIR/work"
+e2e_start 80 25
+e2e_wait_for "Menu file not found"
+e2e_expect_exit 0
+e2e_pass
