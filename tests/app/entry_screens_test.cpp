@@ -157,5 +157,15 @@ TEST_F(EntryScreensTest, VerticalKeysLeaveAFieldOnlyAfterEnter) {
   EXPECT_FALSE(vc.page().cursorVisible);
 }
 
+TEST_F(EntryScreensTest, ClearAllDataResetsTheWellFieldOnYesOnly) {
+  Run("act123<Enter><Esc><Esc><F5>n");
+  EXPECT_EQ(vc.text(24, 1, 27), "Aquifer            Confined");
+  EXPECT_DOUBLE_EQ(wellField.aquifer.transmissivity, 123);
+  Run("act123<Enter><Esc><Esc><F9><F5>y");
+  EXPECT_EQ(vc.text(24, 1, 23), "Aquifer            None");
+  EXPECT_EQ(vc.text(23, 1, 23), "Y-Reversed         True");
+  EXPECT_DOUBLE_EQ(wellField.aquifer.transmissivity, 0);
+}
+
 }  // namespace
 }  // namespace kelo
