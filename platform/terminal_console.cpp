@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/terminal_picture.h"
 
 namespace kelo::platform {
 
@@ -151,6 +152,7 @@ DisplayKind TerminalConsole::openDisplay() {
   }
   repaintAll_ = true;
   shownCursor_ = -1;
+  if (!painter_) InstallTerminalPictures(*this);
   checkSize();
   return color_ ? DisplayKind::Color : DisplayKind::Monochrome;
 }
@@ -210,6 +212,34 @@ void TerminalConsole::drawCell(int row, int column, const Cell& cell) {
   } else {
     chtype ch = LineGlyphChar(Cp437LineGlyph(cell.ch));
     if (ch == 0) ch = static_cast<unsigned char>(Cp437ToAscii(cell.ch));
+    mvaddch(row - 1, column - 1, ch | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+  }
+}
+
+void TerminalConsole::drawPictureCell(int row, int column, wchar_t symbol, int foreground, int background) {
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  if (color_ && brightColors_) {
+    // The pairs have the eight dark backgrounds only: a light background is
+    // drawn as the foreground of a reversed pair (a light foreground on it
+    // then shows in its dark form).
+    if (background >= 8) {
+      pair = PairFor(background, foreground & 7, true);
+      attrs |= A_REVERSE;
+    } else {
+      pair = PairFor(foreground, background, true);
+    }
+  } else if (color_) {
+    pair = PairFor(foreground, background & 7, false);
+    if (foreground & 8) attrs |= A_BOLD;
+  }
+  if (utf8_) {
+    wchar_t wc[2] = {symbol, L'\0'};
+    cchar_t cc;
+    setcchar(&cc, wc, attrs, pair, nullptr);
+    mvadd_wch(row - 1, column - 1, &cc);
+  } else {
+    chtype ch = symbol > 32 && symbol < 127 ? static_cast<chtype>(symbol) : ' ';
     mvaddch(row - 1, column - 1, ch | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
   }
 }

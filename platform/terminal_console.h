@@ -31,12 +31,20 @@ class TerminalConsole : public Console {
   bool canShowPictures() override;
   void showPicture(const GraphicsScreen* screen) override;
 
-  // How pictures reach the terminal; installed by the graphics layer. Called
-  // from present() while a picture is shown; `full` asks for a complete
-  // repaint. The hook returns true when it painted.
+  // How pictures reach the terminal; openDisplay installs the painter of
+  // terminal_picture.h unless one was set before. Called from present()
+  // while a picture is shown; `full` asks for a complete repaint. The hook
+  // returns true when it painted.
   using PicturePainter = std::function<bool(const GraphicsScreen& screen, bool full)>;
   using PictureEraser = std::function<void()>;
   void setPicturePainter(PicturePainter painter, PictureEraser eraser, bool canShow);
+
+  // For the painter (terminal_picture.cpp): what the terminal can show, and
+  // one character cell of a picture at (row, column), counted from 1, in PC
+  // colours 0-15 through the colour pairs of the text page.
+  bool unicode() const { return utf8_; }
+  bool colours() const { return color_; }
+  void drawPictureCell(int row, int column, wchar_t symbol, int foreground, int background);
 
  private:
   bool pollKey(bool wait);  // reads one terminal key into pending_; false when none

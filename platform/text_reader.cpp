@@ -79,7 +79,13 @@ bool TextReader::open(const std::string& path) {
   close();
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string content;
+  try {
+    // A read error (the path is a directory, say) throws from the buffer.
+    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    return false;
+  }
   if (in.bad()) return false;
   openText(path, std::move(content));
   return true;

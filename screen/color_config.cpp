@@ -1,13 +1,215 @@
 #include "screen/color_config.h"
 
+#include <string_view>
+
+#include "platform/graphics.h"
+#include "platform/keys.h"
+#include "platform/replace_file.h"
+#include "platform/text_reader.h"
+#include "screen/windows.h"
+
 namespace kelo {
 
 std::string colorConfigPath;
+std::array<std::uint8_t, kColorFileValues> fileValues{};
+ColorScheme editedScheme = ColorSet;
 
-// Until the configuration file is read the default set stays in use, and the
-// utilities change nothing.
-void LoadColorConfiguration() {}
-void ColorUtility() {}
-bool GraphColorUtility() { return true; }
+namespace {
+
+using keys::Extended;
+
+constexpr std::uint8_t kUtilityAttr = 14;  // yellow on black
+constexpr std::uint8_t kMarkerAttr = 10;   // light green on black
+constexpr int kTextEntries = 12;           // entries 0 to 11: text attributes
+constexpr int kFirstListRow = 2;
+
+constexpr std::string_view kPaddedLabels[kTextEntries] = {
+    "        Text Color             ", "       Window Frame            ", "       Menu Bar Color          ",
+    "         Menu Color            ", "   Menu Highlight Character    ", "   Directory Listing Header    ",
+    " Directory Listing BackGround  ", "Directory Listing HighLight Bar", "     System Status Box         ",
+    "     System Status Text        ", "    Frame on Error Boxes       ", "Background for Error Messages  ",
+};
+
+// The graph colour screen: five bands for entries 13 to 17.
+constexpr int kGraphBands = 5;
+constexpr std::string_view kGraphLabels[kGraphBands] = {"Text Color", "Border Color", "Grid Color", "Draw Color",
+                                                        "Plot Color"};
+
+// Where the display's half of the file starts.
+std::size_t HalfInUse() { return colorSetInUse == ColorSetKind::Color ? 0 : kColorSchemeEntries; }
+
+const ColorScheme& DefaultsInUse() { return colorSetInUse == ColorSetKind::Color ? ColorSet : MonoSet; }
+
+bool WriteColorFile() {
+  std::string content;
+  content.reserve(kColorFileValues * 5);
+  for (std::uint8_t v : fileValues) {
+    content += std::to_string(v);
+    content += "\r\n";
+  }
+  return platform::ReplaceFile(colorConfigPath, content);
+}
+
+// Reads the 36 values into fileValues; false when a line holds something
+// that is not an integer.
+bool ReadColorFile(platform::TextReader& reader) {
+  for (std::uint8_t& value : fileValues) {
+    std::int64_t number = 0;
+    if (!reader.tryReadInteger(number)) return false;
+    value = static_cast<std::uint8_t>(number);  // the low 8 bits
+    reader.skipLine();
+  }
+  return true;
+}
+
+void DrawColorList() {
+  for (int i = 0; i < kTextEntries; ++i)
+    WriteLine(10, i + kFirstListRow, editedScheme.entry[static_cast<std::size_t>(i)], kPaddedLabels[i]);
+}
+
+void DrawGraphColorScreen(platform::GraphicsScreen& g, int selected) {
+  const int maxX = g.maxX();
+  const int h = g.maxY() / kGraphBands;
+  const int background = editedScheme[GraphBackground];
+  g.clear();
+  g.setBackground(background);
+  g.setTextStyle(platform::kBitmapFontNumber, platform::TextDirection::Horizontal, 4);
+  for (int i = 1; i <= kGraphBands; ++i) {
+    g.setColour(editedScheme.entry[static_cast<std::size_t>(GraphBackground + i)]);
+    g.rectangle(0, (i - 1) * h, maxX, i * h - 2);
+    g.text(20, (i - 1) * h + h / 2, kGraphLabels[i - 1]);
+    g.setColour(background + 2);
+    if (i - 1 == selected) g.text(maxX - 60, (i - 1) * h + 25, "*");
+  }
+}
+
+}  // namespace
+
+bool WriteDefaultColorFile() {
+  std::copy(ColorSet.entry.begin(), ColorSet.entry.end(), fileValues.begin());
+  std::copy(MonoSet.entry.begin(), MonoSet.entry.end(), fileValues.begin() + kColorSchemeEntries);
+  editedScheme = DefaultsInUse();
+  return WriteColorFile();
+}
+
+void LoadColorConfiguration() {
+  bool saved = true;
+  platform::TextReader reader;
+  if (!reader.open(colorConfigPath)) {
+    saved = WriteDefaultColorFile();
+  } else if (!ReadColorFile(reader)) {
+    reader.close();
+    saved = WriteDefaultColorFile();
+  } else {
+    const auto half = fileValues.begin() + static_cast<std::ptrdiff_t>(HalfInUse());
+    std::copy(half, half + kColorSchemeEntries, editedScheme.entry.begin());
+    reader.close();
+  }
+  schemeInUse = editedScheme;
+  // Neither readable nor writable (a read-only start directory): the program
+  // goes on with the defaults, and says so once.
+  if (!saved) NoticeBox(1, 11, 80, 13, "Colors cannot be saved in this directory (kelo.sys) - Press any key");
+}
+
+void SaveColorChanges() {
+  schemeInUse = editedScheme;
+  const auto saved = fileValues;
+  std::copy(editedScheme.entry.begin(), editedScheme.entry.end(),
+            fileValues.begin() + static_cast<std::ptrdiff_t>(HalfInUse()));
+  if (!WriteColorFile()) {
+    fileValues = saved;  // the file is as it was
+    WriteText("No changes were saved  **IOERROR**");
+    ReadKeyCode();
+  }
+}
+
+void DiscardColorChanges() { editedScheme = schemeInUse; }
+
+void ColorUtility() {
+  SetCursorVisible(false);
+  SetTextBackground(0);
+  ClearWindow();
+  WriteLine(20, 1, kUtilityAttr, "Color Installation Utilility");
+  WriteLine(50, 2, kUtilityAttr, "\x18");
+  WriteLine(53, 2, kUtilityAttr, "Select Area Up");
+  WriteLine(50, 3, kUtilityAttr, "\x19");
+  WriteLine(53, 3, kUtilityAttr, "Select Area Down");
+  WriteLine(50, 4, kUtilityAttr, "\x1A");
+  WriteLine(53, 4, kUtilityAttr, "Select Color Down");
+  WriteLine(50, 5, kUtilityAttr, "\x1B");
+  WriteLine(53, 5, kUtilityAttr, "Select Color Up");
+  WriteLine(50, 6, kUtilityAttr, "W  Write to Disk and Exit");
+  WriteLine(50, 7, kUtilityAttr, "Q  Quit with no changes");
+  WriteLine(27, 20, kUtilityAttr, "Color Number");
+  DrawColorList();
+
+  constexpr int kLastListRow = kFirstListRow + kTextEntries - 1;
+  int row = kFirstListRow;
+  auto selected = [&]() -> std::uint8_t& { return editedScheme.entry[static_cast<std::size_t>(row - kFirstListRow)]; };
+  auto blankMarkers = [&] {
+    WriteLine(9, row, kMarkerAttr, " ");
+    WriteLine(41, row, kMarkerAttr, " ");
+  };
+  for (bool done = false; !done;) {
+    WriteNumberAt(40, 20, kUtilityAttr, 'I', selected(), 3, 0);
+    WriteLine(9, row, kMarkerAttr, "\x10");
+    WriteLine(41, row, kMarkerAttr, "\x11");
+    const std::uint8_t key = ReadKeyCode();
+    if (key == Extended(keys::kUp)) {
+      blankMarkers();
+      row = row == kFirstListRow ? kLastListRow : row - 1;
+    } else if (key == Extended(keys::kDown)) {
+      blankMarkers();
+      row = row == kLastListRow ? kFirstListRow : row + 1;
+    } else if (key == Extended(keys::kLeft)) {
+      selected() = static_cast<std::uint8_t>(selected() + 1);
+      DrawColorList();
+    } else if (key == Extended(keys::kRight)) {
+      selected() = static_cast<std::uint8_t>(selected() - 1);
+      DrawColorList();
+    } else if (key == 'W' || key == 'w') {
+      SaveColorChanges();
+      done = true;
+    } else if (key == 'Q' || key == 'q') {
+      DiscardColorChanges();
+      done = true;
+    }
+  }
+  SetCursorVisible(true);
+  ClearWindow();
+}
+
+bool GraphColorUtility() {
+  int driver = platform::kDetectAdapter, mode = 0;
+  if (platform::OpenGraphics(driver, mode) != platform::GraphicsResult::Ok) return true;
+  platform::GraphicsScreen& g = platform::Graphics();
+  const int maxColour = g.maxColour();
+  auto up = [&](std::uint8_t& v) { v = v + 1 > maxColour ? 0 : static_cast<std::uint8_t>(v + 1); };
+  int selected = 0;
+  for (bool done = false; !done;) {
+    DrawGraphColorScreen(g, selected);
+    std::uint8_t& entry = editedScheme.entry[static_cast<std::size_t>(GraphTextColor + selected)];
+    const std::uint8_t key = ReadKeyCode();
+    if (key == Extended(keys::kDown)) {
+      selected = (selected + 1) % kGraphBands;
+    } else if (key == Extended(keys::kUp)) {
+      selected = (selected + kGraphBands - 1) % kGraphBands;
+    } else if (key == Extended(keys::kRight)) {
+      up(entry);
+    } else if (key == Extended(keys::kLeft)) {
+      entry = entry == 0 ? static_cast<std::uint8_t>(maxColour) : static_cast<std::uint8_t>(entry - 1);
+    } else if (key == Extended(keys::kHome)) {
+      up(editedScheme[GraphBackground]);
+    } else if (key == 'W' || key == 'w') {
+      SaveColorChanges();
+      done = true;
+    } else if (key == 'Q' || key == 'q') {
+      DiscardColorChanges();
+      done = true;
+    }
+  }
+  platform::CloseGraphics();
+  return false;
+}
 
 }  // namespace kelo

@@ -1,15 +1,44 @@
 // The colour configuration file and the two colour utilities.
+//
+// kelo.sys in the start directory holds 36 values, one decimal number a line
+// with CR LF: lines 1 to 18 the scheme of a colour display, lines 19 to 36
+// that of a monochrome one. Only the half of the display in use is loaded
+// and saved; the other half is written back as it was read.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
+
+#include "screen/screen.h"
 
 namespace kelo {
 
+inline constexpr int kColorFileValues = 2 * kColorSchemeEntries;
+
 // The configuration file, kelo.sys in the start directory.
 extern std::string colorConfigPath;
+// The content of the file: [0, 18) the colour display's scheme, [18, 36)
+// the monochrome display's.
+extern std::array<std::uint8_t, kColorFileValues> fileValues;
+// The scheme the utilities change and show; equal to schemeInUse outside them.
+extern ColorScheme editedScheme;
 
-// Start-up: the scheme in use from the configuration file.
+// Start-up, after SetUpDisplay: fileValues, editedScheme and schemeInUse from
+// the file. A missing file, or one with something other than a number in it,
+// is replaced by the defaults. When even that cannot be written the defaults
+// are used and a notice says once that colours cannot be saved.
 void LoadColorConfiguration();
+// fileValues and editedScheme := the defaults, written to the file. False
+// when the file could not be written (the values are set all the same).
+bool WriteDefaultColorFile();
+// "W": the edited scheme goes into use and into its half of the file. When
+// the file cannot be written, "No changes were saved  **IOERROR**" at the
+// cursor and one key; the edited scheme stays in use.
+void SaveColorChanges();
+// "Q": the edited scheme returns to the one in use.
+void DiscardColorChanges();
+
 // The text colour utility, inside the full-screen window its caller opened.
 void ColorUtility();
 // The graph colour screen; true when the graphics screen could not be opened.

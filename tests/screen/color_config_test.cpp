@@ -1,0 +1,322 @@
+// The colour configuration file and the two colour utilities, on the virtual
+// console in a temporary start directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/graphics_resources.h"
+#include "platform/keys.h"
+#include "platform/virtual_console.h"
+#include "screen/color_config.h"
+#include "screen/windows.h"
+#include "support/test_support.h"
+
+namespace kelo {
+namespace {
+
+using platform::DisplayKind;
+using platform::ScriptExhausted;
+using platform::VirtualConsole;
+namespace k = keys;
+
+const std::string kDefaultFile =
+    "14\r\n56\r\n48\r\n12\r\n10\r\n71\r\n72\r\n12\r\n48\r\n15\r\n110\r\n14\r\n15\r\n248\r\n1\r\n4\r\n249\r\n249\r\n"
+    "7\r\n112\r\n112\r\n7\r\n10\r\n15\r\n10\r\n112\r\n7\r\n10\r\n141\r\n15\r\n0\r\n7\r\n7\r\n7\r\n7\r\n7\r\n";
+
+std::vector<std::string> Lines(const std::string& file) {
+  std::vector<std::string> out;
+  for (std::size_t start = 0; start < file.size();) {
+    std::size_t end = file.find("\r\n", start);
+    if (end == std::string::npos) end = file.size();
+    out.push_back(file.substr(start, end - start));
+    start = end + 2;
+  }
+  return out;
+}
+
+class ColorConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ForgetGraphicsRegistrations();
+    ASSERT_GE(platform::RegisterDriver(platform::BuiltInEgaVgaDriver()), 0);
+    UseDisplay(DisplayKind::Color);
+  }
+  void TearDown() override { platform::CloseGraphics(); }
+
+  void UseDisplay(DisplayKind kind) {
+    vc = std::make_unique<VirtualConsole>(kind);
+    platform::setConsole(*vc);
+    SetUpDisplay();
+    colorConfigPath = (dir.path() / "kelo.sys").string();
+  }
+
+  // The scheme both in use and edited, as outside the utilities.
+  static void UseScheme(const ColorScheme& scheme) { schemeInUse = editedScheme = scheme; }
+
+  // The text utility in the full-screen window the frame opens for it (its
+  // inside is screen columns 2 to 79, rows 2 to 24). False when the keys ran
+  // out first.
+  bool RunColorUtility() {
+    SavedWindow saved;
+    OpenWindow(FrameStyle::SingleFrame, schemeInUse[WindowFrame], 0, "", 1, 1, 80, 25, saved);
+    try {
+      ColorUtility();
+    } catch (const ScriptExhausted&) {
+      return false;
+    }
+    CloseWindow(saved);
+    return true;
+  }
+
+  bool RunGraphColorUtility() {
+    try {
+      EXPECT_FALSE(GraphColorUtility());
+    } catch (const ScriptExhausted&) {
+      return false;
+    }
+    return true;
+  }
+
+  // The colour of band `band` (0 to 4): the top side of its rectangle.
+  static int BandColour(int band) { return platform::Graphics().pixel(320, band * (479 / 5)); }
+
+  test::TempDir dir;
+  std::unique_ptr<VirtualConsole> vc;
+};
+
+TEST_F(ColorConfigTest, FirstStartWritesTheDefaultsOnEitherDisplay) {
+  for (DisplayKind kind : {DisplayKind::Color, DisplayKind::Monochrome}) {
+    std::filesystem::remove(dir.path() / "kelo.sys");
+    UseDisplay(kind);
+    LoadColorConfiguration();
+    EXPECT_EQ(dir.read("kelo.sys"), kDefaultFile);
+    const ColorScheme& defaults = kind == DisplayKind::Color ? ColorSet : MonoSet;
+    EXPECT_EQ(schemeInUse, defaults);
+    EXPECT_EQ(editedScheme, defaults);
+    EXPECT_EQ(fileValues[13], 248);
+    EXPECT_EQ(fileValues[35], 7);
+    EXPECT_EQ(vc->rowText(12), std::string(80, ' '));  // nothing is shown
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left over
+}
+
+TEST_F(ColorConfigTest, ReadsOneNumberALineAndLowEightBits) {
+  std::string all;
+  for (int v = 101; v <= 136; ++v) all += std::to_string(v) + "\r\n";
+  struct Case {
+    DisplayKind kind;
+    std::string file;
+    std::vector<int> expected;  // first entries of the scheme; the rest read 0
+  } cases[] = {
+      {DisplayKind::Color, "1\r\n2\r\n", {1, 2}},                  // short file: missing values are 0
+      {DisplayKind::Color, "300\n-1 99\n\n  7", {44, 255, 7}},     // rest of a line skipped, blank lines too
+      {DisplayKind::Monochrome, "1\r\n2\r\n", {}},                 // a monochrome display reads lines 19 to 36
+      {DisplayKind::Monochrome, all, {119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 134,
+                                      135, 136}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    UseDisplay(c.kind);
+    dir.write("kelo.sys", c.file);
+    LoadColorConfiguration();
+    ColorScheme expected{};
+    for (std::size_t i = 0; i < c.expected.size(); ++i) expected.entry[i] = static_cast<std::uint8_t>(c.expected[i]);
+    EXPECT_EQ(schemeInUse, expected);
+    EXPECT_EQ(editedScheme, expected);
+    EXPECT_EQ(dir.read("kelo.sys"), c.file);  // read, not rewritten
+  }
+}
+
+TEST_F(ColorConfigTest, SomethingNotANumberIsReplacedByTheDefaults) {
+  for (const char* file : {"14\r\n56\r\nyellow\r\n", "12abc\r\n"}) {
+    dir.write("kelo.sys", file);
+    UseScheme(MonoSet);
+    LoadColorConfiguration();
+    EXPECT_EQ(dir.read("kelo.sys"), kDefaultFile);
+    EXPECT_EQ(schemeInUse, ColorSet);
+  }
+}
+
+TEST_F(ColorConfigTest, ColorUtilityScreen) {
+  ColorScheme scheme = ColorSet;
+  scheme[MenuColor] = 0x11;  // the same colour on both sides: its own label is invisible
+  UseScheme(scheme);
+  vc->page().cursorVisible = true;
+  EXPECT_FALSE(RunColorUtility());
+  EXPECT_FALSE(vc->page().cursorVisible);
+  // Window column c, row r is screen column c + 1, row r + 1.
+  struct Text {
+    int column, row;
+    std::string text;
+  } fixed[] = {{20, 1, "Color Installation Utilility"}, {50, 2, "\x18"}, {53, 2, "Select Area Up"},
+               {50, 3, "\x19"}, {53, 3, "Select Area Down"}, {50, 4, "\x1A"}, {53, 4, "Select Color Down"},
+               {50, 5, "\x1B"}, {53, 5, "Select Color Up"}, {50, 6, "W  Write to Disk and Exit"},
+               {50, 7, "Q  Quit with no changes"}, {27, 20, "Color Number"}, {40, 20, " 14"}};
+  for (const Text& t : fixed) {
+    EXPECT_EQ(vc->text(t.row + 1, t.column + 1, static_cast<int>(t.text.size())), t.text);
+    EXPECT_EQ(vc->attrAt(t.row + 1, t.column + 1), 14) << t.text;
+  }
+  EXPECT_EQ(vc->text(3, 11, 31), "        Text Color             ");
+  EXPECT_EQ(vc->text(10, 11, 31), "Directory Listing HighLight Bar");
+  EXPECT_EQ(vc->text(14, 11, 31), "Background for Error Messages  ");
+  for (int entry = 0; entry < 12; ++entry)
+    EXPECT_EQ(vc->attrAt(entry + 3, 11), scheme.entry[static_cast<std::size_t>(entry)]) << entry;
+  EXPECT_EQ(vc->attrAt(3, 10), 10);
+  EXPECT_EQ(vc->text(3, 10, 1), "\x10");
+  EXPECT_EQ(vc->text(3, 42, 1), "\x11");
+  EXPECT_EQ(vc->attrAt(2, 2) & 0x70, 0);  // cleared on black
+  EXPECT_EQ(vc->text(1, 1, 1), "\xDA");  // the frame's window stays around it
+
+  // Down moves the markers and the value; the old place is blanked.
+  vc->extended(k::kDown);
+  EXPECT_FALSE(RunColorUtility());
+  EXPECT_EQ(vc->text(3, 10, 1), " ");
+  EXPECT_EQ(vc->text(4, 10, 1), "\x10");
+  EXPECT_EQ(vc->text(21, 41, 3), " 56");
+}
+
+TEST_F(ColorConfigTest, ColorUtilityKeysWrap) {
+  struct Case {
+    const char* name;
+    int entry;
+    int start;
+    std::vector<int> keys;  // extended scan codes
+    int expected;
+  } cases[] = {
+      {"Right on 0 gives 255", 0, 0, {k::kRight}, 255},
+      {"Left on 255 gives 0", 0, 255, {k::kLeft}, 0},
+      {"Up from the first row goes to the last", 11, 14, {k::kUp, k::kLeft}, 15},
+      {"Down from the last row goes to the first", 0, 14,
+       {k::kDown, k::kDown, k::kDown, k::kDown, k::kDown, k::kDown, k::kDown, k::kDown, k::kDown, k::kDown, k::kDown,
+        k::kDown, k::kLeft, k::kLeft},
+       16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ColorScheme start = ColorSet;
+    start.entry[static_cast<std::size_t>(c.entry)] = static_cast<std::uint8_t>(c.start);
+    UseScheme(start);
+    for (int key : c.keys) vc->extended(key);
+    vc->type("w");
+    EXPECT_TRUE(RunColorUtility());
+    ColorScheme expected = start;
+    expected.entry[static_cast<std::size_t>(c.entry)] = static_cast<std::uint8_t>(c.expected);
+    EXPECT_EQ(schemeInUse, expected);
+    EXPECT_EQ(editedScheme, expected);
+    EXPECT_TRUE(vc->page().cursorVisible);
+    EXPECT_EQ(vc->text(3, 11, 10), std::string(10, ' '));  // cleared at the end
+  }
+}
+
+TEST_F(ColorConfigTest, WriteChangesOnlyTheHalfOfTheDisplay) {
+  for (DisplayKind kind : {DisplayKind::Color, DisplayKind::Monochrome}) {
+    UseDisplay(kind);
+    std::filesystem::remove(dir.path() / "kelo.sys");
+    LoadColorConfiguration();
+    vc->extended(k::kLeft).key('W');
+    EXPECT_TRUE(RunColorUtility());
+    const std::vector<std::string> lines = Lines(dir.read("kelo.sys"));
+    std::vector<std::string> expected = Lines(kDefaultFile);
+    const std::size_t changed = kind == DisplayKind::Color ? 0 : 18;
+    expected[changed] = kind == DisplayKind::Color ? "15" : "8";
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(fileValues[changed], kind == DisplayKind::Color ? 15 : 8);
+    EXPECT_EQ(schemeInUse[TextColor], kind == DisplayKind::Color ? 15 : 8);
+  }
+}
+
+TEST_F(ColorConfigTest, QuitInEitherUtilityChangesNothing) {
+  LoadColorConfiguration();
+  vc->extended(k::kLeft).extended(k::kDown).extended(k::kRight).key('q');
+  EXPECT_TRUE(RunColorUtility());
+  vc->extended(k::kRight).extended(k::kHome).extended(k::kDown).extended(k::kLeft).key('Q');
+  EXPECT_TRUE(RunGraphColorUtility());
+  EXPECT_EQ(schemeInUse, ColorSet);
+  EXPECT_EQ(editedScheme, ColorSet);
+  EXPECT_EQ(dir.read("kelo.sys"), kDefaultFile);
+  // The utility shows the old colours the next time.
+  EXPECT_FALSE(RunColorUtility());
+  EXPECT_EQ(vc->text(21, 41, 3), " 14");
+}
+
+TEST_F(ColorConfigTest, AFailedWriteKeepsTheColoursForThisRun) {
+  LoadColorConfiguration();
+  colorConfigPath = (dir.path() / "gone" / "kelo.sys").string();
+  vc->extended(k::kLeft).key('W');
+  EXPECT_FALSE(RunColorUtility());  // waiting for the key after the message
+  EXPECT_EQ(vc->text(2, 2, 34), "No changes were saved  **IOERROR**");
+  EXPECT_EQ(schemeInUse[TextColor], 15);
+  EXPECT_EQ(fileValues[0], 14);
+  EXPECT_EQ(dir.read("kelo.sys"), kDefaultFile);
+}
+
+TEST_F(ColorConfigTest, GraphColorScreenBands) {
+  LoadColorConfiguration();
+  EXPECT_FALSE(RunGraphColorUtility());
+  ASSERT_EQ(vc->picture(), &platform::Graphics());
+  const platform::GraphicsScreen& g = platform::Graphics();
+  EXPECT_EQ(g.background(), 15);
+  const int expected[5] = {248 % 16, 1, 4, 249 % 16, 249 % 16};
+  for (int band = 0; band < 5; ++band) EXPECT_EQ(BandColour(band), expected[band]) << band;
+  // The "*" of the selected band, in the background colour number plus 2.
+  int star = 0;
+  for (int y = 25; y < 25 + 32; ++y)
+    for (int x = g.maxX() - 60; x < g.maxX() - 28; ++x) star += g.pixel(x, y) == (15 + 2) % 16;
+  EXPECT_GT(star, 0);
+}
+
+TEST_F(ColorConfigTest, GraphColorKeysWrapAtTheLargestColour) {
+  struct Case {
+    const char* name;
+    int start;  // of the graph "Text Color"
+    std::vector<int> keys;
+    ColorEntry entry;
+    int expected;
+  } cases[] = {
+      {"Right on 15 gives 0", 15, {k::kRight}, GraphTextColor, 0},
+      {"Left on 0 gives 15", 0, {k::kLeft}, GraphTextColor, 15},
+      {"Left on 248 gives 247", 248, {k::kLeft}, GraphTextColor, 247},
+      {"Right on 248 gives 0", 248, {k::kRight}, GraphTextColor, 0},
+      {"Up from the first band goes to the fifth", 248, {k::kUp, k::kRight}, PlotColor, 0},
+      {"Down five times comes back", 248, {k::kDown, k::kDown, k::kDown, k::kDown, k::kDown, k::kLeft},
+       GraphTextColor, 247},
+      {"Down selects the border", 248, {k::kDown, k::kRight, k::kRight}, BorderColor, 3},
+      {"Home steps the background", 248, {k::kHome}, GraphBackground, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ColorScheme start = ColorSet;
+    start[GraphTextColor] = static_cast<std::uint8_t>(c.start);
+    UseScheme(start);
+    for (int key : c.keys) vc->extended(key);
+    vc->key('w');
+    EXPECT_TRUE(RunGraphColorUtility());
+    ColorScheme expected = start;
+    expected[c.entry] = static_cast<std::uint8_t>(c.expected);
+    EXPECT_EQ(schemeInUse, expected);
+    EXPECT_EQ(fileValues[static_cast<std::size_t>(c.entry)], c.expected);
+    EXPECT_EQ(vc->picture(), nullptr);  // closed
+    // The last drawing shows the new colour (the pixels stay readable).
+    if (c.entry == GraphBackground)
+      EXPECT_EQ(platform::Graphics().background(), c.expected);
+    else
+      EXPECT_EQ(BandColour(c.entry - GraphTextColor), c.expected % 16);
+  }
+}
+
+TEST_F(ColorConfigTest, GraphColorScreenWithoutPictures) {
+  LoadColorConfiguration();
+  vc->setCanShowPictures(false);
+  vc->key('W');
+  EXPECT_TRUE(GraphColorUtility());
+  EXPECT_EQ(vc->pendingBytes(), 1u);  // no key read
+  EXPECT_EQ(vc->picture(), nullptr);
+  EXPECT_EQ(schemeInUse, ColorSet);
+}
+
+}  // namespace
+}  // namespace kelo
