@@ -1,11 +1,12 @@
 #include "platform/text_reader.h"
 
-#include <charconv>
+
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "platform/input_error.h"
+#include "platform/number_text.h"
 
 namespace kelo::platform {
 
@@ -14,63 +15,9 @@ namespace {
 constexpr std::size_t kTokenLength = 64;
 
 bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string PlaceText(int line, int column) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-// Decimal integer: optional sign, digits.
-bool ParseInteger(std::string_view t, std::int64_t& value) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-  if (i == t.size()) return false;
-  const char* first = t.data() + i;
-  const char* last = t.data() + t.size();
-  std::uint64_t magnitude = 0;
-  auto [end, ec] = std::from_chars(first, last, magnitude);
-  if (ec != std::errc() || end != last) return false;
-  if (negative) {
-    if (magnitude > static_cast<std::uint64_t>(INT64_MAX) + 1) return false;
-    value = magnitude == static_cast<std::uint64_t>(INT64_MAX) + 1 ? INT64_MIN
-                                                                   : -static_cast<std::int64_t>(magnitude);
-  } else {
-    if (magnitude > static_cast<std::uint64_t>(INT64_MAX)) return false;
-    value = static_cast<std::int64_t>(magnitude);
-  }
-  return true;
-}
-
-// Decimal real: optional sign, digits with an optional decimal point (at
-// least one digit), optional exponent. No "inf", "nan" or hexadecimal.
-bool ParseReal(std::string_view t, double& value) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-  const std::size_t start = i;
-  std::size_t digits = 0;
-  while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    std::size_t exponentDigits = 0;
-    while (i < t.size() && IsDigit(t[i])) ++i, ++exponentDigits;
-    if (exponentDigits == 0) return false;
-  }
-  if (i != t.size()) return false;
-  double magnitude = 0;
-  auto [end, ec] = std::from_chars(t.data() + start, t.data() + t.size(), magnitude);
-  if (end != t.data() + t.size()) return false;
-  if (ec == std::errc::result_out_of_range) return false;
-  if (ec != std::errc()) return false;
-  value = negative ? -magnitude : magnitude;
-  return true;
 }
 
 }  // namespace
@@ -152,7 +99,7 @@ bool TextReader::tryReadInteger(std::int64_t& value) {
     value = 0;
     return true;
   }
-  if (ParseInteger(token, value)) return true;
+  if (ParseDecimalInteger(token, value)) return true;
   noteFailure(tokenLine, tokenColumn);
   return false;
 }
@@ -164,7 +111,7 @@ bool TextReader::tryReadReal(double& value) {
     value = 0;
     return true;
   }
-  if (ParseReal(token, value)) return true;
+  if (ParseDecimalReal(token, value)) return true;
   noteFailure(tokenLine, tokenColumn);
   return false;
 }

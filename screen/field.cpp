@@ -1,12 +1,13 @@
 #include "screen/field.h"
 
+
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/format.h"
+#include "platform/number_text.h"
 #include "platform/keys.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
@@ -22,67 +23,24 @@ constexpr std::string_view kRangeErrorStart = "Error in Range of values.  Must b
 constexpr std::string_view kRangeErrorMiddle = " and <=";
 constexpr std::string_view kRangeErrorEnd = "  <PRESS RETURN>";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::string_view SkipLeadingBlanks(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   return text.substr(i);
 }
 
-// Optional sign and decimal digits, nothing else; at most 32 bits.
+// Leading blanks, then an optional sign and decimal digits, nothing else; at
+// most 32 bits.
 bool ParseInteger(std::string_view text, std::int32_t& n) {
-  text = SkipLeadingBlanks(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return false;
-  const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
-  std::int64_t magnitude = 0;
-  for (char c : text) {
-    if (!IsDigit(c)) return false;
-    magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > limit) return false;
-  }
-  n = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  std::int64_t value = 0;
+  if (!platform::ParseDecimalInteger(SkipLeadingBlanks(text), value)) return false;
+  if (value < INT32_MIN || value > INT32_MAX) return false;
+  n = static_cast<std::int32_t>(value);
   return true;
 }
 
-// Optional sign, digits with an optional fraction (a digit on at least one
-// side of the point), optional exponent; nothing else.
-bool ParseReal(std::string_view text, double& x) {
-  text = SkipLeadingBlanks(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  std::size_t i = 0;
-  std::size_t digits = 0;
-  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t exponentDigits = 0;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++exponentDigits;
-    if (exponentDigits == 0) return false;
-  }
-  if (i != text.size()) return false;
-  // The text is plain decimal notation by now; from_chars reads it without
-  // regard to the locale.
-  double magnitude = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-  if (error != std::errc{} || end != text.data() + text.size()) return false;
-  x = negative ? -magnitude : magnitude;
-  return true;
-}
+// Leading blanks, then ordinary decimal notation.
+bool ParseReal(std::string_view text, double& x) { return platform::ParseDecimalReal(SkipLeadingBlanks(text), x); }
 
 // The error box of numeric entry: the message centred on its first row,
 // until any key.
