@@ -1,6 +1,5 @@
 #include "platform/text_reader.h"
 
-
 #include <fstream>
 #include <iterator>
 #include <system_error>

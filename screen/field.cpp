@@ -1,14 +1,13 @@
 #include "screen/field.h"
 
-
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/format.h"
-#include "platform/number_text.h"
 #include "platform/keys.h"
+#include "platform/number_text.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
 
