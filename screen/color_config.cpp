@@ -129,18 +129,21 @@ void ColorUtility() {
   SetCursorVisible(false);
   SetTextBackground(0);
   ClearWindow();
-  WriteLine(20, 1, kUtilityAttr, "Color Installation Utilility");
-  WriteLine(50, 2, kUtilityAttr, "\x18");
-  WriteLine(53, 2, kUtilityAttr, "Select Area Up");
-  WriteLine(50, 3, kUtilityAttr, "\x19");
-  WriteLine(53, 3, kUtilityAttr, "Select Area Down");
-  WriteLine(50, 4, kUtilityAttr, "\x1A");
-  WriteLine(53, 4, kUtilityAttr, "Select Color Down");
-  WriteLine(50, 5, kUtilityAttr, "\x1B");
-  WriteLine(53, 5, kUtilityAttr, "Select Color Up");
-  WriteLine(50, 6, kUtilityAttr, "W  Write to Disk and Exit");
-  WriteLine(50, 7, kUtilityAttr, "Q  Quit with no changes");
-  WriteLine(27, 20, kUtilityAttr, "Color Number");
+  struct FixedText {
+    int column, row;
+    const char* text;
+  };
+  static constexpr FixedText kFixedTexts[] = {
+      {20, 1, "Color Installation Utilility"},
+      {50, 2, "\x18"}, {53, 2, "Select Area Up"},
+      {50, 3, "\x19"}, {53, 3, "Select Area Down"},
+      {50, 4, "\x1A"}, {53, 4, "Select Color Down"},
+      {50, 5, "\x1B"}, {53, 5, "Select Color Up"},
+      {50, 6, "W  Write to Disk and Exit"},
+      {50, 7, "Q  Quit with no changes"},
+      {27, 20, "Color Number"},
+  };
+  for (const FixedText& t : kFixedTexts) WriteLine(t.column, t.row, kUtilityAttr, t.text);
   DrawColorList();
 
   constexpr int kLastListRow = kFirstListRow + kTextEntries - 1;
