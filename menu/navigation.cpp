@@ -105,6 +105,13 @@ void CloseMenu(Menu* menu) {
 }
 
 void CloseAllMenus(Menu* root, Menu*& current) {
+  // Menus opened by code 1 are not marked in their parent, so closing the top
+  // menu alone would leave them on the screen: close the chain from the
+  // current menu upwards, the innermost box first.
+  for (Menu* menu = current; menu != nullptr && menu != root; menu = menu->parent) {
+    CloseMenu(menu);
+    if (menu->parent != nullptr) menu->parent->submenuOpen = false;
+  }
   CloseMenu(root);
   current = nullptr;
 }

@@ -217,9 +217,10 @@ TEST_F(FrameTest, ClearAllDataAsksFirst) {
 }
 
 TEST_F(FrameTest, LettersWithoutAnItemBeep) {
-  vc.key(k::kEnter).type("z").type("H").key(k::kEscape);
+  // "H" is Help: the first Esc closes its box (file missing or not).
+  vc.key(k::kEnter).type("z").type("H").key(k::kEscape).key(k::kEscape);
   EXPECT_FALSE(Run());
-  EXPECT_EQ(vc.errorTones(), 2);  // "z", and Esc at the top; "H" is Help
+  EXPECT_EQ(vc.errorTones(), 2);  // "z", and Esc at the top
 }
 
 TEST(FrameStartUp, MissingMenuFileEndsQuietly) {
