@@ -125,6 +125,23 @@ void SaveColorChanges() {
 
 void DiscardColorChanges() { editedScheme = schemeInUse; }
 
+namespace {
+
+// "W" saves and "Q" discards the changes; either ends a utility.
+bool EndsUtility(std::uint8_t key) {
+  if (key == 'W' || key == 'w') {
+    SaveColorChanges();
+    return true;
+  }
+  if (key == 'Q' || key == 'q') {
+    DiscardColorChanges();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void ColorUtility() {
   SetCursorVisible(false);
   SetTextBackground(0);
@@ -170,12 +187,8 @@ void ColorUtility() {
     } else if (key == Extended(keys::kRight)) {
       selected() = static_cast<std::uint8_t>(selected() - 1);
       DrawColorList();
-    } else if (key == 'W' || key == 'w') {
-      SaveColorChanges();
-      done = true;
-    } else if (key == 'Q' || key == 'q') {
-      DiscardColorChanges();
-      done = true;
+    } else {
+      done = EndsUtility(key);
     }
   }
   SetCursorVisible(true);
@@ -203,12 +216,8 @@ bool GraphColorUtility() {
       entry = entry == 0 ? static_cast<std::uint8_t>(maxColour) : static_cast<std::uint8_t>(entry - 1);
     } else if (key == Extended(keys::kHome)) {
       up(editedScheme[GraphBackground]);
-    } else if (key == 'W' || key == 'w') {
-      SaveColorChanges();
-      done = true;
-    } else if (key == 'Q' || key == 'q') {
-      DiscardColorChanges();
-      done = true;
+    } else {
+      done = EndsUtility(key);
     }
   }
   platform::CloseGraphics();
