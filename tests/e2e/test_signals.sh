@@ -2,7 +2,11 @@
 # Termination by a signal gives the terminal back; so does a missing menu file.
 source "$(dirname "$0")/lib.sh"
 
-for sig in TERM HUP INT; do
+signals="TERM HUP INT"
+# A crash gives the terminal back too, except in a sanitizer build, where the
+# sanitizer takes the crash signals for its own report.
+ldd "$KELO_BIN" | grep -q libasan || signals="$signals SEGV"
+for sig in $signals; do
   e2e_prepare
   e2e_start 80 25
   e2e_wait_for "<press return>"
@@ -20,4 +24,16 @@ mkdir -p "$E2E_DIR/work"
 e2e_start 80 25
 e2e_wait_for "Menu file not found"
 e2e_expect_exit 0
+tm kill-server
+
+# A malformed menu file ends the program with an input error on standard
+# error, naming the file, the operation, the error number and the place.
+rm -f "$E2E_DIR/exit_code" "$E2E_DIR/stty_after"
+printf 'heading\r\nA 1 1 2 80 x 3\r\n' > "$E2E_DIR/work/kelo.MNI"
+e2e_start 80 25
+e2e_wait_for "KELO-ENDED"
+e2e_expect "kelo.MNI"
+e2e_expect "error 106"
+e2e_expect "line 2"
+e2e_expect_exit 2
 e2e_pass
