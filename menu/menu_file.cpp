@@ -73,6 +73,9 @@ std::unique_ptr<Menu> ReadMenu(TextReader& reader, Menu* parent) {
   menu->width = ReadByte(reader);
   menu->height = ReadByte(reader);
   const std::uint8_t count = ReadByte(reader);
+  // A menu the navigation could not work with: no items, or a depth the
+  // level table does not have.
+  if (count == 0 || menu->level < 1 || menu->level > kMenuLevels) reader.fail("read menu", platform::kErrorRangeCheck);
   reader.skipLine();
   menu->selected = 1;
   menu->submenuOpen = false;

@@ -13,6 +13,7 @@ namespace kelo::platform {
 inline constexpr int kErrorFileNotFound = 2;
 inline constexpr int kErrorDiskRead = 100;
 inline constexpr int kErrorInvalidNumericFormat = 106;
+inline constexpr int kErrorRangeCheck = 201;
 
 struct InputError : std::runtime_error {
   InputError(std::string file, std::string operation, int errorNumber, std::string place);

@@ -192,6 +192,10 @@ TEST(MenuFile, MalformedFilesThrowInputError) {
       {"h\nA 1 1 2 80 3 1\nB 1 1 1 0 4 Sub\nS.HLP\n", "read submenu", platform::kErrorDiskRead,
        "line 5, column 1"},
       {"just a heading\n* and a comment\n", "read menu", platform::kErrorDiskRead, "line 3, column 1"},
+      // Menus the navigation cannot work with: no items, or a level outside 1 to 5.
+      {"h\nA 1 1 2 80 3 0\n", "read menu", platform::kErrorRangeCheck, "line 2, column 15"},
+      {"h\nA 6 1 2 80 3 1\nB 16 1 1 0 4 Item\nI.HLP\n", "read menu", platform::kErrorRangeCheck,
+       "line 2, column 15"},
   };
   for (const Case& c : cases) {
     test::TempDir dir;
