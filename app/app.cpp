@@ -327,6 +327,7 @@ int RunKelo() {
 
   platform::SetStartDirectory(platform::CurrentDirectory());
   OpenPrinterDevice(platform::StartDirectory());
+  ReleaseGraphData();  // no graph file loaded yet
   ResetWellField();
 
   std::optional<std::string> menuFile = FindMenuFile();
