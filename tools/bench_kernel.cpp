@@ -98,8 +98,11 @@ void Finish(benchmark::State& state, double sum) {
   state.SetLabel(label);
 }
 
-void KernelConfined(benchmark::State& state) {
-  const PreparedWellField prepared = Prepare(kTransmissivity, kStorage);
+// Steps through a run as the program does (time accumulated by repeated
+// addition), asks `totalAt` for the drawdown at every point at every step and
+// reports the sum of them all.
+template <typename TotalAt>
+void RunOverField(benchmark::State& state, TotalAt totalAt) {
   const auto& points = BenchField().points;
   double sum = 0;
   for (auto _ : state) {
@@ -107,78 +110,51 @@ void KernelConfined(benchmark::State& state) {
     double t = 0;
     for (int step = 0; step < kSteps; ++step) {
       t += kStepDays;
-      for (const auto& p : points) {
-        double total = *prepared.TotalDrawdown(p.x, p.y, t);
+      for (const Point& p : points) {
+        double total = totalAt(p, t);
         benchmark::DoNotOptimize(total);
         sum += total;
       }
     }
   }
   Finish(state, sum);
+}
+
+void KernelConfined(benchmark::State& state) {
+  const PreparedWellField prepared = Prepare(kTransmissivity, kStorage);
+  RunOverField(state, [&](const Point& p, double t) { return *prepared.TotalDrawdown(p.x, p.y, t); });
 }
 
 void KernelUnconfined(benchmark::State& state) {
   const PreparedWellField prepared = Prepare(kConductivity * kThickness, kSpecificYield);
-  const auto& points = BenchField().points;
-  double sum = 0;
-  for (auto _ : state) {
-    sum = 0;
-    double t = 0;
-    for (int step = 0; step < kSteps; ++step) {
-      t += kStepDays;
-      for (const auto& p : points) {
-        double total = *prepared.TotalDrawdown(p.x, p.y, t);
-        kelo::WaterTableResult corrected = kelo::WaterTableDrawdown(total, kThickness);
-        benchmark::DoNotOptimize(corrected);
-        sum += corrected.drawdown;
-      }
-    }
-  }
-  Finish(state, sum);
+  RunOverField(state, [&](const Point& p, double t) {
+    return kelo::WaterTableDrawdown(*prepared.TotalDrawdown(p.x, p.y, t), kThickness).drawdown;
+  });
 }
 
 void KernelWellDrawdowns(benchmark::State& state) {
   const PreparedWellField prepared = Prepare(kTransmissivity, kStorage);
-  const auto& points = BenchField().points;
   double contributions[PreparedWellField::kCapacity];
-  double sum = 0;
-  for (auto _ : state) {
-    sum = 0;
-    double t = 0;
-    for (int step = 0; step < kSteps; ++step) {
-      t += kStepDays;
-      for (const auto& p : points) {
-        prepared.WellDrawdowns(p.x, p.y, t, contributions);
-        benchmark::DoNotOptimize(contributions);
-        double total = 0;
-        for (int i = 0; i < kWells; ++i) total += contributions[i];
-        sum += total;
-      }
-    }
-  }
-  Finish(state, sum);
+  RunOverField(state, [&](const Point& p, double t) {
+    prepared.WellDrawdowns(p.x, p.y, t, contributions);
+    benchmark::DoNotOptimize(contributions);
+    double total = 0;
+    for (int i = 0; i < kWells; ++i) total += contributions[i];
+    return total;
+  });
 }
 
 void PlainLoop(benchmark::State& state) {
-  const auto& field = BenchField();
-  double sum = 0;
-  for (auto _ : state) {
-    sum = 0;
-    double t = 0;
-    for (int step = 0; step < kSteps; ++step) {
-      t += kStepDays;
-      for (const auto& p : field.points) {
-        double total = 0;
-        for (const auto& w : field.wells)
-          total += *kelo::WellDrawdown(w.x, w.y, p.x, p.y, kTransmissivity, w.daysBefore, t, w.discharge, kStorage);
-        benchmark::DoNotOptimize(total);
-        sum += total;
-      }
-    }
-  }
-  Finish(state, sum);
+  const auto& wells = BenchField().wells;
+  RunOverField(state, [&](const Point& p, double t) {
+    double total = 0;
+    for (const auto& w : wells)
+      total += *kelo::WellDrawdown(w.x, w.y, p.x, p.y, kTransmissivity, w.daysBefore, t, w.discharge, kStorage);
+    return total;
+  });
 }
 
+// The same field with only one logarithm or one exponential an evaluation.
 void Floor(benchmark::State& state) {
   const auto& field = BenchField();
   double x[kWells], y[kWells], daysBefore[kWells], factor[kWells];
@@ -190,32 +166,22 @@ void Floor(benchmark::State& state) {
   }
   const double uFactor = kelo::kTimeFactor * kStorage / kTransmissivity;
   double u[kWells];
-  double sum = 0;
-  for (auto _ : state) {
-    sum = 0;
-    double t = 0;
-    for (int step = 0; step < kSteps; ++step) {
-      t += kStepDays;
-      for (const auto& p : field.points) {
-        // Laid out as the kernel is: u of every well, then the calls.
-        for (int i = 0; i < kWells; ++i) {
-          double elapsed = daysBefore[i] + t;
-          double dx = x[i] - p.x, dy = y[i] - p.y;
-          double ui = (dx * dx + dy * dy) * uFactor / (elapsed > 0 ? elapsed : 1.0);
-          u[i] = elapsed > 0 ? ui : 20.0;
-        }
-        double total = 0;
-        for (int i = 0; i < kWells; ++i) {
-          double ui = u[i];
-          if (ui > 10) continue;
-          total += factor[i] * (ui > 1 ? std::exp(-ui) : -std::log(ui));
-        }
-        benchmark::DoNotOptimize(total);
-        sum += total;
-      }
+  RunOverField(state, [&](const Point& p, double t) {
+    // Laid out as the kernel is: u of every well, then the calls.
+    for (int i = 0; i < kWells; ++i) {
+      double elapsed = daysBefore[i] + t;
+      double dx = x[i] - p.x, dy = y[i] - p.y;
+      double ui = (dx * dx + dy * dy) * uFactor / (elapsed > 0 ? elapsed : 1.0);
+      u[i] = elapsed > 0 ? ui : 20.0;
     }
-  }
-  Finish(state, sum);
+    double total = 0;
+    for (int i = 0; i < kWells; ++i) {
+      double ui = u[i];
+      if (ui > 10) continue;
+      total += factor[i] * (ui > 1 ? std::exp(-ui) : -std::log(ui));
+    }
+    return total;
+  });
 }
 
 BENCHMARK(KernelConfined)->Unit(benchmark::kMillisecond);
