@@ -33,13 +33,9 @@ void RestoreTerminalFromSignal() {
   }
 }
 
-extern "C" void HandleTerminationSignal(int sig) {
-  RestoreTerminalFromSignal();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-extern "C" void HandleCrashSignal(int sig) {
+// Termination and crash signals alike: give the terminal back, then let the
+// signal take its default course.
+extern "C" void HandleFatalSignal(int sig) {
   RestoreTerminalFromSignal();
   signal(sig, SIG_DFL);
   raise(sig);
@@ -47,11 +43,10 @@ extern "C" void HandleCrashSignal(int sig) {
 
 void InstallSignalHandlers() {
   struct sigaction sa {};
-  sa.sa_handler = HandleTerminationSignal;
+  sa.sa_handler = HandleFatalSignal;
   sigemptyset(&sa.sa_mask);
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(sig, &sa, nullptr);
 #if !defined(__SANITIZE_ADDRESS__)
-  sa.sa_handler = HandleCrashSignal;
   sa.sa_flags = SA_RESETHAND;
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
 #endif
@@ -250,8 +245,6 @@ void TerminalConsole::presentPage() {
       const Cell& cell = page_.at(row, column);
       Cell& old = shown_.at(row, column);
       if (!repaintAll_ && cell == old) continue;
-      // The bottom-right cell of a terminal exactly 80 x 25 cannot be written
-      // without scrolling in some terminals; curses handles it with insert.
       drawCell(row, column, cell);
       old = cell;
     }

@@ -56,7 +56,7 @@ void VirtualConsole::delay(int milliseconds) {
 
 bool VirtualConsole::runShell(std::string_view) {
   ++shellRuns_;
-  return shellStarts_;
+  return true;
 }
 
 }  // namespace kelo::platform

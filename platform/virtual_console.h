@@ -45,7 +45,6 @@ class VirtualConsole : public Console {
 
   // Settings a test can change.
   void setCanShowPictures(bool can) { canShowPictures_ = can; }
-  void setShellResult(bool started) { shellStarts_ = started; }
 
   // Console.
   DisplayKind openDisplay() override;
@@ -70,7 +69,6 @@ class VirtualConsole : public Console {
   std::vector<int> delays_;
   bool displayOpen_ = false;
   bool canShowPictures_ = true;
-  bool shellStarts_ = true;
   const GraphicsScreen* picture_ = nullptr;
 };
 

@@ -148,11 +148,6 @@ void ClearWindow() {
   wrapPending = false;
 }
 
-void ClearToEndOfLine() {
-  platform::Page& p = page();
-  for (int column = p.cursorColumn; column <= window.right; ++column) p.at(p.cursorRow, column) = {' ', textAttr};
-}
-
 void GotoXY(int column, int row) {
   if (column < 1 || row < 1 || column > window.width() || row > window.height()) return;
   page().cursorRow = window.top + row - 1;

@@ -95,7 +95,6 @@ void SetTextBackground(int color);  // 0-7; keeps the foreground
 void SetTextColor(int color);       // 0-15; keeps the background
 
 void ClearWindow();                       // blanks the window in the text attribute; cursor home
-void ClearToEndOfLine();                  // from the cursor to the window's right edge
 void GotoXY(int column, int row);         // window-relative
 int WhereX();                             // window-relative cursor column
 int WhereY();                             // window-relative cursor row
