@@ -5,7 +5,7 @@
 
 #include "graph/graph_action.h"
 #include "graph/graph_data.h"
-#include "graph/printer.h"
+#include "printer/printer.h"
 #include "graph/resources.h"
 #include "menu/menu_file.h"
 #include "menu/navigation.h"
@@ -17,7 +17,7 @@
 #include "screen/help.h"
 #include "screen/screen.h"
 #include "simulation/run.h"
-#include "wellfield/editors.h"
+#include "editors/editors.h"
 #include "wellfield/wellfield.h"
 
 namespace kelo {

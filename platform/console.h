@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace kelo::platform {
@@ -37,7 +38,25 @@ struct Page {
 
 enum class DisplayKind { Color, Monochrome };
 
-class GraphicsScreen;
+// The standard 16-colour PC palette, 0xRRGGBB.
+inline constexpr std::array<std::uint32_t, 16> kPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// A picture the console can show in place of the text page: 640 x 480
+// colour numbers 0 to 15, row by row, in the palette above; colour 0 shows
+// as the background colour. The graphics screen is one.
+class PictureSource {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+  virtual std::span<const std::uint8_t> pixels() const = 0;
+  virtual int background() const = 0;
+
+ protected:
+  ~PictureSource() = default;
+};
 
 class Console {
  public:
@@ -77,7 +96,7 @@ class Console {
   // of the text page until showPicture(nullptr) brings the page back. The
   // picture is presented, like the page, when the program next waits.
   virtual bool canShowPictures() = 0;
-  virtual void showPicture(const GraphicsScreen* screen) = 0;
+  virtual void showPicture(const PictureSource* screen) = 0;
 
  protected:
   Page page_;

@@ -1,5 +1,7 @@
 #include "platform/picture.h"
 
+#include "platform/console.h"
+
 #include <chafa.h>
 #include <sys/ioctl.h>
 
@@ -8,7 +10,6 @@
 #include <span>
 #include <cstring>
 
-#include "platform/graphics.h"
 
 extern char** environ;
 
@@ -146,14 +147,14 @@ void PictureRenderer::setSymbolOptions(bool unicode, bool colours) {
 
 void PictureRenderer::setCellPixels(CellPixels cell) { cell_ = cell; }
 
-bool PictureRenderer::render(const GraphicsScreen& screen, int columns, int rows) {
+bool PictureRenderer::render(const PictureSource& screen, int columns, int rows) {
   if (columns < 1 || rows < 1 || chafa_->termInfo == nullptr) return false;
 
   // In pixel modes the image is cells x cell pixels. When that holds the
   // whole screen, the screen goes in at its top left corner, one pixel for
   // one, and the rest is background; only a smaller image is scaled down.
   const CellPixels cellSize = cell_.width > 0 && cell_.height > 0 ? cell_ : kDefaultCell;
-  int width = GraphicsScreen::kWidth, height = GraphicsScreen::kHeight;
+  int width = PictureSource::kWidth, height = PictureSource::kHeight;
   if (mode_ != PictureMode::Symbols && columns * cellSize.width >= width && rows * cellSize.height >= height) {
     width = columns * cellSize.width;
     height = rows * cellSize.height;
@@ -173,9 +174,9 @@ bool PictureRenderer::render(const GraphicsScreen& screen, int columns, int rows
   const std::span<const std::uint8_t> pixels = screen.pixels();
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const bool inside = x < GraphicsScreen::kWidth && y < GraphicsScreen::kHeight;
+      const bool inside = x < PictureSource::kWidth && y < PictureSource::kHeight;
       const std::array<std::uint8_t, 4> px =
-          inside ? rgbaOf(shown[pixels[static_cast<std::size_t>(y) * GraphicsScreen::kWidth + static_cast<std::size_t>(x)] & 15])
+          inside ? rgbaOf(shown[pixels[static_cast<std::size_t>(y) * PictureSource::kWidth + static_cast<std::size_t>(x)] & 15])
                  : padding;
       out = std::copy(px.begin(), px.end(), out);
     }

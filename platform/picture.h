@@ -12,7 +12,7 @@
 
 namespace kelo::platform {
 
-class GraphicsScreen;
+class PictureSource;  // platform/console.h
 
 enum class PictureMode { Symbols, Sixels, Kitty, Iterm2 };
 
@@ -61,7 +61,7 @@ class PictureRenderer {
 
   // Renders the whole screen onto `columns` x `rows` character cells. False
   // when chafa could not render.
-  bool render(const GraphicsScreen& screen, int columns = 80, int rows = 25);
+  bool render(const PictureSource& screen, int columns = 80, int rows = 25);
 
   // Symbols mode: the cells, row by row from the top left.
   int columns() const { return columns_; }

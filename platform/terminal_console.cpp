@@ -402,7 +402,7 @@ bool TerminalConsole::runShell(std::string_view message) {
 
 bool TerminalConsole::canShowPictures() { return open_ && picturesPossible_ && (color_ || utf8_); }
 
-void TerminalConsole::showPicture(const GraphicsScreen* screen) {
+void TerminalConsole::showPicture(const PictureSource* screen) {
   if (screen == nullptr && pictureShown_) {
     if (eraser_) eraser_();
     pictureShown_ = false;

@@ -29,13 +29,13 @@ class TerminalConsole : public Console {
   void present() override;
   bool runShell(std::string_view message) override;
   bool canShowPictures() override;
-  void showPicture(const GraphicsScreen* screen) override;
+  void showPicture(const PictureSource* screen) override;
 
   // How pictures reach the terminal; openDisplay installs the painter of
   // terminal_picture.h unless one was set before. Called from present()
   // while a picture is shown; `full` asks for a complete repaint. The hook
   // returns true when it painted.
-  using PicturePainter = std::function<bool(const GraphicsScreen& screen, bool full)>;
+  using PicturePainter = std::function<bool(const PictureSource& screen, bool full)>;
   using PictureEraser = std::function<void()>;
   void setPicturePainter(PicturePainter painter, PictureEraser eraser, bool canShow);
 
@@ -62,7 +62,7 @@ class TerminalConsole : public Console {
   int shownCursor_ = -1;  // curses cursor visibility last set
   Page shown_;
   std::deque<int> pending_;
-  const GraphicsScreen* picture_ = nullptr;
+  const PictureSource* picture_ = nullptr;
   bool pictureShown_ = false;
   PicturePainter painter_;
   PictureEraser eraser_;

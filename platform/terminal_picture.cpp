@@ -19,7 +19,6 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/graphics.h"
 #include "platform/picture.h"
 #include "platform/terminal_console.h"
 
@@ -31,7 +30,7 @@ namespace {
 // colour), so that an unchanged picture is not rendered again: a kitty image
 // is 1.7 MB. Each step is a bijection of the running value, so a change in
 // any single word always changes the result.
-std::uint64_t PictureChecksum(const GraphicsScreen& screen) {
+std::uint64_t PictureChecksum(const PictureSource& screen) {
   std::uint64_t h = 0xcbf29ce484222325ull ^ static_cast<std::uint64_t>(screen.background());
   const std::span<const std::uint8_t> pixels = screen.pixels();
   const std::size_t words = pixels.size() / sizeof(std::uint64_t);
@@ -60,7 +59,7 @@ class TerminalPicture {
  public:
   TerminalPicture(TerminalConsole& console, PictureMode mode) : console_(console), renderer_(mode) {}
 
-  bool paint(const GraphicsScreen& screen, bool full) {
+  bool paint(const PictureSource& screen, bool full) {
     const std::uint64_t checksum = PictureChecksum(screen);
     const bool changed = !rendered_ || checksum != checksum_;
     if (changed) {
@@ -109,7 +108,7 @@ class TerminalPicture {
 
 void InstallTerminalPictures(TerminalConsole& console) {
   auto picture = std::make_shared<TerminalPicture>(console, DetectPictureMode());
-  console.setPicturePainter([picture](const GraphicsScreen& screen, bool full) { return picture->paint(screen, full); },
+  console.setPicturePainter([picture](const PictureSource& screen, bool full) { return picture->paint(screen, full); },
                             [picture] { picture->erase(); }, true);
 }
 

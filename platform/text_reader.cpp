@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "platform/input_error.h"
-#include "platform/number_text.h"
+#include "text/number_text.h"
 
 namespace kelo::platform {
 
@@ -98,7 +98,7 @@ bool TextReader::tryReadInteger(std::int64_t& value) {
     value = 0;
     return true;
   }
-  if (ParseDecimalInteger(token, value)) return true;
+  if (text::ParseDecimalInteger(token, value)) return true;
   noteFailure(tokenLine, tokenColumn);
   return false;
 }
@@ -110,7 +110,7 @@ bool TextReader::tryReadReal(double& value) {
     value = 0;
     return true;
   }
-  if (ParseDecimalReal(token, value)) return true;
+  if (text::ParseDecimalReal(token, value)) return true;
   noteFailure(tokenLine, tokenColumn);
   return false;
 }

@@ -35,7 +35,7 @@ class VirtualConsole : public Console {
   int shellRuns() const { return shellRuns_; }
   int presents() const { return presents_; }
   bool displayOpen() const { return displayOpen_; }
-  const GraphicsScreen* picture() const { return picture_; }
+  const PictureSource* picture() const { return picture_; }
   void resetCounters();
 
   // Convenience readers of the page.
@@ -57,7 +57,7 @@ class VirtualConsole : public Console {
   void present() override { ++presents_; }
   bool runShell(std::string_view message) override;
   bool canShowPictures() override { return canShowPictures_; }
-  void showPicture(const GraphicsScreen* screen) override { picture_ = screen; }
+  void showPicture(const PictureSource* screen) override { picture_ = screen; }
 
  private:
   DisplayKind kind_;
@@ -69,7 +69,7 @@ class VirtualConsole : public Console {
   std::vector<int> delays_;
   bool displayOpen_ = false;
   bool canShowPictures_ = true;
-  const GraphicsScreen* picture_ = nullptr;
+  const PictureSource* picture_ = nullptr;
 };
 
 }  // namespace kelo::platform

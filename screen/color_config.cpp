@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "platform/keys.h"
 #include "platform/replace_file.h"
 #include "platform/text_reader.h"
@@ -67,13 +67,13 @@ void DrawColorList() {
     WriteLine(10, i + kFirstListRow, editedScheme.entry[static_cast<std::size_t>(i)], kPaddedLabels[i]);
 }
 
-void DrawGraphColorScreen(platform::GraphicsScreen& g, int selected) {
+void DrawGraphColorScreen(graphics::GraphicsScreen& g, int selected) {
   const int maxX = g.maxX();
   const int h = g.maxY() / kGraphBands;
   const int background = editedScheme[GraphBackground];
   g.clear();
   g.setBackground(background);
-  g.setTextStyle(platform::kBitmapFontNumber, platform::TextDirection::Horizontal, 4);
+  g.setTextStyle(graphics::kBitmapFontNumber, graphics::TextDirection::Horizontal, 4);
   for (int i = 1; i <= kGraphBands; ++i) {
     g.setColour(editedScheme.entry[static_cast<std::size_t>(GraphBackground + i)]);
     g.rectangle(0, (i - 1) * h, maxX, i * h - 2);
@@ -196,9 +196,9 @@ void ColorUtility() {
 }
 
 bool GraphColorUtility() {
-  int driver = platform::kDetectAdapter, mode = 0;
-  if (platform::OpenGraphics(driver, mode) != platform::GraphicsResult::Ok) return true;
-  platform::GraphicsScreen& g = platform::Graphics();
+  int driver = graphics::kDetectAdapter, mode = 0;
+  if (graphics::OpenGraphics(driver, mode) != graphics::GraphicsResult::Ok) return true;
+  graphics::GraphicsScreen& g = graphics::Graphics();
   const int maxColour = g.maxColour();
   auto up = [&](std::uint8_t& v) { v = v + 1 > maxColour ? 0 : static_cast<std::uint8_t>(v + 1); };
   int selected = 0;
@@ -220,7 +220,7 @@ bool GraphColorUtility() {
       done = EndsUtility(key);
     }
   }
-  platform::CloseGraphics();
+  graphics::CloseGraphics();
   return false;
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/format.h"
+#include "text/format.h"
 #include "platform/keys.h"
-#include "platform/number_text.h"
+#include "text/number_text.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
 
@@ -32,14 +32,14 @@ std::string_view SkipLeadingBlanks(std::string_view text) {
 // most 32 bits.
 bool ParseInteger(std::string_view text, std::int32_t& n) {
   std::int64_t value = 0;
-  if (!platform::ParseDecimalInteger(SkipLeadingBlanks(text), value)) return false;
+  if (!text::ParseDecimalInteger(SkipLeadingBlanks(text), value)) return false;
   if (value < INT32_MIN || value > INT32_MAX) return false;
   n = static_cast<std::int32_t>(value);
   return true;
 }
 
 // Leading blanks, then ordinary decimal notation.
-bool ParseReal(std::string_view text, double& x) { return platform::ParseDecimalReal(SkipLeadingBlanks(text), x); }
+bool ParseReal(std::string_view text, double& x) { return text::ParseDecimalReal(SkipLeadingBlanks(text), x); }
 
 // The error box of numeric entry: the message centred on its first row,
 // until any key.
@@ -186,7 +186,7 @@ void EditField(int column, int row, int maxLength, std::string_view prompt, std:
 
 void ReadNumber(int column, int row, int low, int high, int maxLength, std::int16_t& value, std::string_view prompt,
                 std::uint8_t& exitCode) {
-  std::string text = platform::FormatInteger(value);
+  std::string text = text::FormatInteger(value);
   for (;;) {
     bool escaped = false;
     EditField(column, row, maxLength, prompt, text, escaped, exitCode);
@@ -195,7 +195,7 @@ void ReadNumber(int column, int row, int low, int high, int maxLength, std::int1
     if (!ParseInteger(text, n)) {
       ShowEntryError(kFormatError);
     } else if (n < low || n > high) {
-      ShowRangeError(platform::FormatInteger(low, 3), platform::FormatInteger(high, 4));
+      ShowRangeError(text::FormatInteger(low, 3), text::FormatInteger(high, 4));
     } else {
       value = static_cast<std::int16_t>(n);
       return;
@@ -205,7 +205,7 @@ void ReadNumber(int column, int row, int low, int high, int maxLength, std::int1
 
 void ReadNumber(int column, int row, double low, double high, int messageWidth, int width, int decimals,
                 int maxLength, double& value, std::string_view prompt, std::uint8_t& exitCode) {
-  const std::string initial = platform::FormatFixed(value, width, decimals);
+  const std::string initial = text::FormatFixed(value, width, decimals);
   std::string text = initial;
   for (;;) {
     bool escaped = false;
@@ -221,8 +221,8 @@ void ReadNumber(int column, int row, double low, double high, int messageWidth, 
       continue;
     }
     if (!(x >= low && x <= high)) {
-      ShowRangeError(platform::FormatFixed(low, messageWidth, decimals),
-                     platform::FormatFixed(high, messageWidth, decimals));
+      ShowRangeError(text::FormatFixed(low, messageWidth, decimals),
+                     text::FormatFixed(high, messageWidth, decimals));
       continue;
     }
     value = x;

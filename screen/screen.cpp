@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/format.h"
+#include "text/format.h"
 
 namespace kelo {
 
@@ -88,9 +88,9 @@ void WriteNumberAt(int column, int row, std::uint8_t attr, char kind, double val
   std::size_t n = 0;
   if (kind == 'I') {
     double rounded = std::round(value);  // halves away from zero
-    n = platform::FormatIntegerTo(buffer, sizeof buffer, static_cast<long long>(rounded), width);
+    n = text::FormatIntegerTo(buffer, sizeof buffer, static_cast<long long>(rounded), width);
   } else {
-    n = platform::FormatFixedTo(buffer, sizeof buffer, value, width, decimals);
+    n = text::FormatFixedTo(buffer, sizeof buffer, value, width, decimals);
   }
   WriteAt(std::string_view(buffer, n), window.top - 1 + row, window.left - 1 + column, attr);
 }

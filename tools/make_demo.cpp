@@ -15,13 +15,13 @@
 #include <iostream>
 #include <string>
 
-#include "platform/format.h"
+#include "text/format.h"
 #include "simulation/kernel.h"
 
 namespace {
 
-using kelo::platform::FormatFixed;
-using kelo::platform::FormatInteger;
+using kelo::text::FormatFixed;
+using kelo::text::FormatInteger;
 
 struct DemoWell {
   const char* name;

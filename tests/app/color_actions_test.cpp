@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/app.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "platform/keys.h"
 #include "platform/virtual_console.h"
 #include "screen/screen.h"
@@ -53,7 +53,7 @@ TEST_F(ColorActionsTest, GraphColorsWithoutPicturesReportMissingHardware) {
   // With pictures: the graph colour screen shows and Q leaves it.
   vc.key(k::kEnter).type("og");  // Options, Graph colors
   Run();
-  EXPECT_EQ(vc.picture(), &platform::Graphics());
+  EXPECT_EQ(vc.picture(), &graphics::Graphics());
   vc.key(k::kEnter).type("ogQ");
   Run();
   EXPECT_EQ(vc.picture(), nullptr);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "graph/resources.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "platform/virtual_console.h"
 
 namespace kelo::test {
@@ -14,11 +14,11 @@ class GraphicsResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::setConsole(console);
-    platform::ForgetGraphicsRegistrations();
+    graphics::ForgetGraphicsRegistrations();
   }
   void TearDown() override {
     DamageGraphicsResourceForTest("");
-    platform::CloseGraphics();
+    graphics::CloseGraphics();
   }
   platform::VirtualConsole console;
 };
@@ -27,10 +27,10 @@ TEST_F(GraphicsResourcesTest, AllRegisteredTheGraphicsScreenAndSmallFontWork) {
   std::ostringstream out;
   EXPECT_EQ(RegisterGraphicsResources(out), 0);
   EXPECT_EQ(out.str(), "");
-  int driver = platform::kDetectAdapter, mode = 0;
-  ASSERT_EQ(platform::OpenGraphics(driver, mode), platform::GraphicsResult::Ok);
-  EXPECT_EQ(platform::Graphics().setTextStyle(platform::kSmallFontNumber, platform::TextDirection::Horizontal, 4),
-            platform::GraphicsResult::Ok);
+  int driver = graphics::kDetectAdapter, mode = 0;
+  ASSERT_EQ(graphics::OpenGraphics(driver, mode), graphics::GraphicsResult::Ok);
+  EXPECT_EQ(graphics::Graphics().setTextStyle(graphics::kSmallFontNumber, graphics::TextDirection::Horizontal, 4),
+            graphics::GraphicsResult::Ok);
 }
 
 TEST_F(GraphicsResourcesTest, AnIncompleteResourceEndsWithItsNameAndMessage) {
@@ -47,17 +47,17 @@ TEST_F(GraphicsResourcesTest, AnIncompleteResourceEndsWithItsNameAndMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.resource);
-    platform::ForgetGraphicsRegistrations();
+    graphics::ForgetGraphicsRegistrations();
     DamageGraphicsResourceForTest(c.resource);
     std::ostringstream out;
     EXPECT_EQ(RegisterGraphicsResources(out), 1);
     EXPECT_EQ(out.str(), c.output);
     // Registration stops at the failure.
-    int driver = platform::kDetectAdapter, mode = 0;
-    EXPECT_EQ(platform::OpenGraphics(driver, mode) == platform::GraphicsResult::Ok, c.screenOpens);
-    EXPECT_EQ(platform::Graphics().setTextStyle(platform::kSmallFontNumber, platform::TextDirection::Horizontal, 4),
-              platform::GraphicsResult::FontNotRegistered);
-    platform::CloseGraphics();
+    int driver = graphics::kDetectAdapter, mode = 0;
+    EXPECT_EQ(graphics::OpenGraphics(driver, mode) == graphics::GraphicsResult::Ok, c.screenOpens);
+    EXPECT_EQ(graphics::Graphics().setTextStyle(graphics::kSmallFontNumber, graphics::TextDirection::Horizontal, 4),
+              graphics::GraphicsResult::FontNotRegistered);
+    graphics::CloseGraphics();
   }
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "platform/picture.h"
 
 namespace kelo::test {
@@ -46,7 +46,7 @@ std::uint8_t SolidColourOf(const platform::SymbolCell& cell) {
 TEST(PictureRenderer, SymbolsModeGivesCellsInThePictureColours) {
   // Left half yellow, right half colour 0 on a blue background, a red band
   // across the lower quarter.
-  platform::GraphicsScreen screen;
+  graphics::GraphicsScreen screen;
   screen.setBackground(1);
   screen.setColour(14);
   for (int y = 0; y < 360; ++y) screen.line(0, y, 319, y);
@@ -65,7 +65,7 @@ TEST(PictureRenderer, SymbolsModeGivesCellsInThePictureColours) {
       const int expected = row == 3 ? 12 : column < 4 ? 14 : 1;
       EXPECT_EQ(SolidColourOf(cell), expected);
       if (cell.symbol != L' ') {
-        EXPECT_EQ(cell.fg, platform::kPalette[cell.fgColour]);
+        EXPECT_EQ(cell.fg, graphics::kPalette[cell.fgColour]);
       }
       EXPECT_NE(cell.utf8[0], 0);
     }
@@ -80,7 +80,7 @@ TEST(PictureRenderer, SymbolsModeGivesCellsInThePictureColours) {
 }
 
 TEST(PictureRenderer, SymbolsAreUtf8AndAsciiOnRequest) {
-  platform::GraphicsScreen screen;
+  graphics::GraphicsScreen screen;
   screen.setColour(15);
   for (int i = 0; i < 480; i += 3) screen.line(0, i, 639 - i, 479);
   platform::PictureRenderer renderer(PictureMode::Symbols);
@@ -108,7 +108,7 @@ TEST(PictureRenderer, SymbolsAreUtf8AndAsciiOnRequest) {
 }
 
 TEST(PictureRenderer, PixelModesGiveTheImageAndItsRemoval) {
-  platform::GraphicsScreen screen;
+  graphics::GraphicsScreen screen;
   screen.setColour(15);
   screen.line(0, 0, 639, 479);
   struct Case {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/graphics_resources.h"
+#include "graphics/graphics.h"
+#include "graphics/graphics_resources.h"
 #include "platform/keys.h"
 #include "platform/virtual_console.h"
 #include "screen/color_config.h"
@@ -41,11 +41,11 @@ std::vector<std::string> Lines(const std::string& file) {
 class ColorConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ForgetGraphicsRegistrations();
-    ASSERT_GE(platform::RegisterDriver(platform::BuiltInEgaVgaDriver()), 0);
+    graphics::ForgetGraphicsRegistrations();
+    ASSERT_GE(graphics::RegisterDriver(graphics::BuiltInEgaVgaDriver()), 0);
     UseDisplay(DisplayKind::Color);
   }
-  void TearDown() override { platform::CloseGraphics(); }
+  void TearDown() override { graphics::CloseGraphics(); }
 
   void UseDisplay(DisplayKind kind) {
     vc = std::make_unique<VirtualConsole>(kind);
@@ -82,7 +82,7 @@ class ColorConfigTest : public ::testing::Test {
   }
 
   // The colour of band `band` (0 to 4): the top side of its rectangle.
-  static int BandColour(int band) { return platform::Graphics().pixel(320, band * (479 / 5)); }
+  static int BandColour(int band) { return graphics::Graphics().pixel(320, band * (479 / 5)); }
 
   test::TempDir dir;
   std::unique_ptr<VirtualConsole> vc;
@@ -257,8 +257,8 @@ TEST_F(ColorConfigTest, AFailedWriteKeepsTheColoursForThisRun) {
 TEST_F(ColorConfigTest, GraphColorScreenBands) {
   LoadColorConfiguration();
   EXPECT_FALSE(RunGraphColorUtility());
-  ASSERT_EQ(vc->picture(), &platform::Graphics());
-  const platform::GraphicsScreen& g = platform::Graphics();
+  ASSERT_EQ(vc->picture(), &graphics::Graphics());
+  const graphics::GraphicsScreen& g = graphics::Graphics();
   EXPECT_EQ(g.background(), 15);
   const int expected[5] = {248 % 16, 1, 4, 249 % 16, 249 % 16};
   for (int band = 0; band < 5; ++band) EXPECT_EQ(BandColour(band), expected[band]) << band;
@@ -302,7 +302,7 @@ TEST_F(ColorConfigTest, GraphColorKeysWrapAtTheLargestColour) {
     EXPECT_EQ(vc->picture(), nullptr);  // closed
     // The last drawing shows the new colour (the pixels stay readable).
     if (c.entry == GraphBackground)
-      EXPECT_EQ(platform::Graphics().background(), c.expected);
+      EXPECT_EQ(graphics::Graphics().background(), c.expected);
     else
       EXPECT_EQ(BandColour(c.entry - GraphTextColor), c.expected % 16);
   }

@@ -4,9 +4,9 @@
 // font file at run time.
 #pragma once
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
-namespace kelo::platform {
+namespace kelo::graphics {
 
 const DisplayDriver& BuiltInCgaDriver();
 const DisplayDriver& BuiltInEgaVgaDriver();
@@ -18,4 +18,4 @@ const StrokedFont& BuiltInSmallFont();
 // Font number 0, code page 437.
 const BitmapFont& BuiltInBitmapFont();
 
-}  // namespace kelo::platform
+}  // namespace kelo::graphics

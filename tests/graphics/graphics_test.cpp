@@ -9,40 +9,40 @@
 namespace kelo::test {
 namespace {
 
-using platform::GraphicsResult;
-using platform::HorizontalJustify;
-using platform::LineStyle;
-using platform::TextDirection;
-using platform::VerticalJustify;
+using graphics::GraphicsResult;
+using graphics::HorizontalJustify;
+using graphics::LineStyle;
+using graphics::TextDirection;
+using graphics::VerticalJustify;
 
 TEST_F(GraphicsTest, OpeningDetectsVgaShowsThePictureAndRestoresTheDefaults) {
   // Change every setting, draw, and open again.
   screen().setColour(3);
   screen().setBackground(4);
   screen().setLineStyle(LineStyle::Dotted);
-  screen().setTextStyle(platform::kSmallFontNumber, TextDirection::Vertical, 4);
+  screen().setTextStyle(graphics::kSmallFontNumber, TextDirection::Vertical, 4);
   screen().setTextJustify(HorizontalJustify::Centre, VerticalJustify::Bottom);
   screen().line(0, 0, 639, 479);
-  platform::CloseGraphics();
+  graphics::CloseGraphics();
   EXPECT_EQ(console.picture(), nullptr);
-  EXPECT_FALSE(platform::GraphicsOpen());
+  EXPECT_FALSE(graphics::GraphicsOpen());
 
-  int driver = platform::kDetectAdapter, mode = -1;
-  ASSERT_EQ(platform::OpenGraphics(driver, mode), GraphicsResult::Ok);
-  EXPECT_EQ(platform::LastGraphicsResult(), GraphicsResult::Ok);
-  EXPECT_EQ(driver, platform::kVgaAdapter);
-  EXPECT_EQ(mode, platform::kVgaHighMode);
-  EXPECT_TRUE(platform::GraphicsOpen());
+  int driver = graphics::kDetectAdapter, mode = -1;
+  ASSERT_EQ(graphics::OpenGraphics(driver, mode), GraphicsResult::Ok);
+  EXPECT_EQ(graphics::LastGraphicsResult(), GraphicsResult::Ok);
+  EXPECT_EQ(driver, graphics::kVgaAdapter);
+  EXPECT_EQ(mode, graphics::kVgaHighMode);
+  EXPECT_TRUE(graphics::GraphicsOpen());
   EXPECT_EQ(console.picture(), &screen());
 
-  const platform::GraphicsScreen& s = screen();
+  const graphics::GraphicsScreen& s = screen();
   EXPECT_EQ(s.maxX(), 639);
   EXPECT_EQ(s.maxY(), 479);
   EXPECT_EQ(s.maxColour(), 15);
   EXPECT_EQ(s.colour(), 15);
   EXPECT_EQ(s.background(), 0);
   EXPECT_EQ(s.lineStyle(), LineStyle::Solid);
-  EXPECT_EQ(s.font(), platform::kBitmapFontNumber);
+  EXPECT_EQ(s.font(), graphics::kBitmapFontNumber);
   EXPECT_EQ(s.textDirection(), TextDirection::Horizontal);
   EXPECT_EQ(s.textSize(), 1);
   EXPECT_EQ(s.horizontalJustify(), HorizontalJustify::Left);
@@ -66,31 +66,31 @@ TEST(GraphicsOpening, FailsWithoutPicturesOrDriverAndWithWrongRequests) {
     GraphicsResult expected;
   };
   const Case cases[] = {
-      {"no pictures", false, true, platform::kDetectAdapter, 0, GraphicsResult::NoHardware},
-      {"no EGA-VGA driver", true, false, platform::kDetectAdapter, 0, GraphicsResult::DriverNotRegistered},
-      {"CGA asked for", true, true, platform::kCgaAdapter, 0, GraphicsResult::InvalidDriver},
-      {"VGA medium mode", true, true, platform::kVgaAdapter, 1, GraphicsResult::InvalidMode},
-      {"VGA high mode", true, true, platform::kVgaAdapter, platform::kVgaHighMode, GraphicsResult::Ok},
+      {"no pictures", false, true, graphics::kDetectAdapter, 0, GraphicsResult::NoHardware},
+      {"no EGA-VGA driver", true, false, graphics::kDetectAdapter, 0, GraphicsResult::DriverNotRegistered},
+      {"CGA asked for", true, true, graphics::kCgaAdapter, 0, GraphicsResult::InvalidDriver},
+      {"VGA medium mode", true, true, graphics::kVgaAdapter, 1, GraphicsResult::InvalidMode},
+      {"VGA high mode", true, true, graphics::kVgaAdapter, graphics::kVgaHighMode, GraphicsResult::Ok},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     console.setCanShowPictures(c.canShowPictures);
-    platform::ForgetGraphicsRegistrations();
-    platform::RegisterDriver(platform::BuiltInCgaDriver());
-    platform::RegisterDriver(platform::BuiltInHerculesDriver());
-    if (c.egaVgaRegistered) platform::RegisterDriver(platform::BuiltInEgaVgaDriver());
+    graphics::ForgetGraphicsRegistrations();
+    graphics::RegisterDriver(graphics::BuiltInCgaDriver());
+    graphics::RegisterDriver(graphics::BuiltInHerculesDriver());
+    if (c.egaVgaRegistered) graphics::RegisterDriver(graphics::BuiltInEgaVgaDriver());
     int driver = c.driver, mode = c.mode;
-    EXPECT_EQ(platform::OpenGraphics(driver, mode), c.expected);
-    EXPECT_EQ(platform::LastGraphicsResult(), c.expected);
+    EXPECT_EQ(graphics::OpenGraphics(driver, mode), c.expected);
+    EXPECT_EQ(graphics::LastGraphicsResult(), c.expected);
     const bool opened = c.expected == GraphicsResult::Ok;
-    EXPECT_EQ(platform::GraphicsOpen(), opened);
-    EXPECT_EQ(console.picture(), opened ? &platform::Graphics() : nullptr);
+    EXPECT_EQ(graphics::GraphicsOpen(), opened);
+    EXPECT_EQ(console.picture(), opened ? &graphics::Graphics() : nullptr);
     if (!opened) {
       EXPECT_LT(static_cast<int>(c.expected), 0);
       EXPECT_EQ(driver, c.driver);
       EXPECT_EQ(mode, c.mode);
     }
-    platform::CloseGraphics();
+    graphics::CloseGraphics();
   }
 }
 
@@ -168,7 +168,7 @@ TEST_F(GraphicsTest, DrawingClipsAtTheScreenEdge) {
   EXPECT_EQ(Inked(screen()).size(), 40u + 80u - 1u);
 
   screen().clear();
-  screen().setTextStyle(platform::kBitmapFontNumber, TextDirection::Horizontal, 1);
+  screen().setTextStyle(graphics::kBitmapFontNumber, TextDirection::Horizontal, 1);
   screen().text(636, 476, "\xDB\xDB");
   EXPECT_EQ(InkBox(screen()), (Box{636, 476, 4, 4}));
   screen().clear();
@@ -249,18 +249,18 @@ TEST_F(GraphicsTest, TextIsPlacedByItsJustificationInBothFontsAndDirections) {
 TEST_F(GraphicsTest, VerticalTextReadsUpwardWithTheGlyphTopsToTheLeft) {
   // An upper half block and a blank: the block comes first, at the bottom,
   // its top half turned to the left.
-  screen().setTextStyle(platform::kBitmapFontNumber, TextDirection::Vertical, 1);
+  screen().setTextStyle(graphics::kBitmapFontNumber, TextDirection::Vertical, 1);
   screen().text(0, 0, "\xDF ");
   EXPECT_EQ(InkBox(screen()), (Box{0, 8, 4, 8}));
 
   screen().clear();
-  screen().setTextStyle(platform::kBitmapFontNumber, TextDirection::Horizontal, 2);
+  screen().setTextStyle(graphics::kBitmapFontNumber, TextDirection::Horizontal, 2);
   screen().text(0, 0, "\xDF ");
   EXPECT_EQ(InkBox(screen()), (Box{0, 0, 16, 8}));
 }
 
 TEST_F(GraphicsTest, SixteenStrokedAxisNumbersFitAcrossTheScreenApart) {
-  screen().setTextStyle(platform::kSmallFontNumber, TextDirection::Horizontal, 4);
+  screen().setTextStyle(graphics::kSmallFontNumber, TextDirection::Horizontal, 4);
   screen().setTextJustify(HorizontalJustify::Centre, VerticalJustify::Centre);
   EXPECT_EQ(screen().textHeight(), 9);
   EXPECT_EQ(screen().textWidth("10.00"), 33);
@@ -281,15 +281,15 @@ TEST_F(GraphicsTest, SixteenStrokedAxisNumbersFitAcrossTheScreenApart) {
 }
 
 TEST_F(GraphicsTest, UnregisteredOrUnknownFontsFallBackToTheBitmapFont) {
-  platform::ForgetGraphicsRegistrations();
-  EXPECT_EQ(screen().setTextStyle(platform::kSmallFontNumber, TextDirection::Vertical, 3),
+  graphics::ForgetGraphicsRegistrations();
+  EXPECT_EQ(screen().setTextStyle(graphics::kSmallFontNumber, TextDirection::Vertical, 3),
             GraphicsResult::FontNotRegistered);
-  EXPECT_EQ(platform::LastGraphicsResult(), GraphicsResult::FontNotRegistered);
-  EXPECT_EQ(screen().font(), platform::kBitmapFontNumber);
+  EXPECT_EQ(graphics::LastGraphicsResult(), GraphicsResult::FontNotRegistered);
+  EXPECT_EQ(screen().font(), graphics::kBitmapFontNumber);
   EXPECT_EQ(screen().textDirection(), TextDirection::Vertical);
   EXPECT_EQ(screen().textSize(), 3);
   EXPECT_EQ(screen().setTextStyle(11, TextDirection::Horizontal, 1), GraphicsResult::InvalidFont);
-  EXPECT_EQ(screen().setTextStyle(platform::kBitmapFontNumber, TextDirection::Horizontal, 1), GraphicsResult::Ok);
+  EXPECT_EQ(screen().setTextStyle(graphics::kBitmapFontNumber, TextDirection::Horizontal, 1), GraphicsResult::Ok);
 }
 
 TEST_F(GraphicsTest, PlaneViewHoldsBitZeroOfEachColourLeftmostPixelInBit7) {
@@ -309,37 +309,37 @@ TEST_F(GraphicsTest, PlaneViewHoldsBitZeroOfEachColourLeftmostPixelInBit7) {
 }
 
 TEST(GraphicsRegistration, ChecksThatTablesAreWhole) {
-  platform::ForgetGraphicsRegistrations();
-  const platform::DisplayDriver& vga = platform::BuiltInEgaVgaDriver();
-  const platform::StrokedFont& small = platform::BuiltInSmallFont();
-  const platform::DisplayMode badMode[] = {{platform::kVgaAdapter, 2, 0, 480, 16}};
-  platform::StrokedFont noTilde = small;
+  graphics::ForgetGraphicsRegistrations();
+  const graphics::DisplayDriver& vga = graphics::BuiltInEgaVgaDriver();
+  const graphics::StrokedFont& small = graphics::BuiltInSmallFont();
+  const graphics::DisplayMode badMode[] = {{graphics::kVgaAdapter, 2, 0, 480, 16}};
+  graphics::StrokedFont noTilde = small;
   noTilde.glyphs = small.glyphs.first('~' - 32);
-  platform::StrokedFont pointsCut = small;
+  graphics::StrokedFont pointsCut = small;
   pointsCut.points = small.points.first(small.points.size() - 1);
 
-  EXPECT_EQ(platform::RegisterDriver({vga.name, {}}), static_cast<int>(GraphicsResult::DriverIncomplete));
-  EXPECT_EQ(platform::LastGraphicsResult(), GraphicsResult::DriverIncomplete);
-  EXPECT_EQ(platform::RegisterDriver({vga.name, badMode}), static_cast<int>(GraphicsResult::DriverIncomplete));
-  EXPECT_EQ(platform::RegisterFont(noTilde), static_cast<int>(GraphicsResult::FontIncomplete));
-  EXPECT_EQ(platform::RegisterFont(pointsCut), static_cast<int>(GraphicsResult::FontIncomplete));
-  EXPECT_EQ(platform::LastGraphicsResult(), GraphicsResult::FontIncomplete);
+  EXPECT_EQ(graphics::RegisterDriver({vga.name, {}}), static_cast<int>(GraphicsResult::DriverIncomplete));
+  EXPECT_EQ(graphics::LastGraphicsResult(), GraphicsResult::DriverIncomplete);
+  EXPECT_EQ(graphics::RegisterDriver({vga.name, badMode}), static_cast<int>(GraphicsResult::DriverIncomplete));
+  EXPECT_EQ(graphics::RegisterFont(noTilde), static_cast<int>(GraphicsResult::FontIncomplete));
+  EXPECT_EQ(graphics::RegisterFont(pointsCut), static_cast<int>(GraphicsResult::FontIncomplete));
+  EXPECT_EQ(graphics::LastGraphicsResult(), GraphicsResult::FontIncomplete);
 
-  for (const auto* d : {&platform::BuiltInCgaDriver(), &vga, &platform::BuiltInHerculesDriver()})
-    EXPECT_GE(platform::RegisterDriver(*d), 0) << d->name;
-  EXPECT_EQ(platform::RegisterFont(small), platform::kSmallFontNumber);
-  EXPECT_EQ(platform::LastGraphicsResult(), GraphicsResult::Ok);
+  for (const auto* d : {&graphics::BuiltInCgaDriver(), &vga, &graphics::BuiltInHerculesDriver()})
+    EXPECT_GE(graphics::RegisterDriver(*d), 0) << d->name;
+  EXPECT_EQ(graphics::RegisterFont(small), graphics::kSmallFontNumber);
+  EXPECT_EQ(graphics::LastGraphicsResult(), GraphicsResult::Ok);
 }
 
 TEST(GraphicsMessages, EveryResultHasItsOwnText) {
   std::set<std::string> texts;
   for (int code = 0; code >= -8; --code) {
-    const std::string text(platform::GraphicsMessage(code));
+    const std::string text(graphics::GraphicsMessage(code));
     EXPECT_FALSE(text.empty());
     EXPECT_TRUE(texts.insert(text).second) << text;
   }
-  EXPECT_EQ(platform::GraphicsMessage(GraphicsResult::Ok), "No error");
-  EXPECT_EQ(platform::GraphicsMessage(-99), "Unknown graphics error");
+  EXPECT_EQ(graphics::GraphicsMessage(GraphicsResult::Ok), "No error");
+  EXPECT_EQ(graphics::GraphicsMessage(-99), "Unknown graphics error");
 }
 
 }  // namespace

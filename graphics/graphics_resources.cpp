@@ -1,6 +1,6 @@
-#include "platform/graphics_resources.h"
+#include "graphics/graphics_resources.h"
 
-namespace kelo::platform {
+namespace kelo::graphics {
 
 namespace {
 
@@ -26,4 +26,4 @@ const DisplayDriver& BuiltInCgaDriver() { return kCgaDriver; }
 const DisplayDriver& BuiltInEgaVgaDriver() { return kEgaVgaDriver; }
 const DisplayDriver& BuiltInHerculesDriver() { return kHerculesDriver; }
 
-}  // namespace kelo::platform
+}  // namespace kelo::graphics

@@ -9,7 +9,7 @@
 #include "screen/field.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
-#include "wellfield/editors.h"
+#include "editors/editors.h"
 #include "wellfield/wellfield.h"
 
 namespace kelo {

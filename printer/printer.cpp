@@ -1,4 +1,4 @@
-#include "graph/printer.h"
+#include "printer/printer.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/graphics_resources.h"
+#include "graphics/graphics_resources.h"
 #include "support/test_support.h"
 
 namespace kelo::test {
@@ -14,7 +14,7 @@ namespace {
 using Rows = std::array<std::uint8_t, 8>;
 
 TEST(BitmapFont, HoldsCodePage437InItsOrder) {
-  const platform::BitmapFont& font = platform::BuiltInBitmapFont();
+  const graphics::BitmapFont& font = graphics::BuiltInBitmapFont();
   auto blank = [](const Rows& g) { return std::all_of(g.begin(), g.end(), [](std::uint8_t r) { return r == 0; }); };
   // Only the blanks are blank: 0, the space and the no-break space.
   for (int code = 0; code < 256; ++code)
@@ -42,9 +42,9 @@ TEST(BitmapFont, HoldsCodePage437InItsOrder) {
 }
 
 TEST(SmallFont, CoversPrintableAsciiWithCapitalsOnTheBaseline) {
-  const platform::StrokedFont& font = platform::BuiltInSmallFont();
+  const graphics::StrokedFont& font = graphics::BuiltInSmallFont();
   EXPECT_EQ(font.name, "Small");
-  EXPECT_EQ(font.number, platform::kSmallFontNumber);
+  EXPECT_EQ(font.number, graphics::kSmallFontNumber);
   EXPECT_EQ(font.firstCode, 32);
   EXPECT_EQ(font.glyphs.size(), 96u);
   EXPECT_EQ(font.baseline - font.capTop, 21);
@@ -52,7 +52,7 @@ TEST(SmallFont, CoversPrintableAsciiWithCapitalsOnTheBaseline) {
   for (int code = 33; code <= 126; ++code) EXPECT_GT(font.glyphs[static_cast<std::size_t>(code - 32)].pointCount, 0) << code;
   // All digits have the same advance, so numbers line up in columns.
   for (char d = '0'; d <= '9'; ++d) {
-    const platform::StrokeGlyph& g = font.glyphs[static_cast<std::size_t>(d - 32)];
+    const graphics::StrokeGlyph& g = font.glyphs[static_cast<std::size_t>(d - 32)];
     EXPECT_EQ(g.right - g.left, 20) << d;
   }
 }

@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace kelo::platform {
+namespace kelo::graphics {
 
 class GraphicsScreen;
 
 // False when the file cannot be written.
 bool WritePng(const GraphicsScreen& screen, const std::string& path);
 
-}  // namespace kelo::platform
+}  // namespace kelo::graphics

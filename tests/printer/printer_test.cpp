@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "graph/printer.h"
+#include "printer/printer.h"
 #include "support/test_support.h"
 
 namespace kelo::test {

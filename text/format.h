@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-namespace kelo::platform {
+namespace kelo::text {
 
 // Writes into `out` (capacity bytes, NUL-terminated, cut when too small) and
 // returns the length written. No allocation: for the hot writers.
@@ -16,4 +16,4 @@ std::size_t FormatIntegerTo(char* out, std::size_t capacity, long long value, in
 std::string FormatFixed(double value, int width, int decimals);
 std::string FormatInteger(long long value, int width = 0);
 
-}  // namespace kelo::platform
+}  // namespace kelo::text

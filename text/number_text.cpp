@@ -1,11 +1,11 @@
-#include "platform/number_text.h"
+#include "text/number_text.h"
 
 #include <charconv>
 #include <climits>
 #include <cstdint>
 #include <system_error>
 
-namespace kelo::platform {
+namespace kelo::text {
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -61,4 +61,4 @@ bool ParseDecimalReal(std::string_view t, double& value) {
   return true;
 }
 
-}  // namespace kelo::platform
+}  // namespace kelo::text

@@ -22,7 +22,9 @@
 #include <span>
 #include <string_view>
 
-namespace kelo::platform {
+#include "platform/console.h"
+
+namespace kelo::graphics {
 
 // ---- Result codes --------------------------------------------------------
 
@@ -142,10 +144,8 @@ enum class VerticalJustify { Bottom, Centre, Top };
 inline constexpr int kBitmapFontNumber = 0;
 inline constexpr int kSmallFontNumber = 2;
 
-class GraphicsScreen {
+class GraphicsScreen final : public platform::PictureSource {
  public:
-  static constexpr int kWidth = 640;
-  static constexpr int kHeight = 480;
   static constexpr int kColours = 16;
   static constexpr int kPlaneBytesPerRow = kWidth / 8;
   static constexpr std::size_t kPlaneBytes = static_cast<std::size_t>(kPlaneBytesPerRow) * kHeight;
@@ -167,7 +167,7 @@ class GraphicsScreen {
   int colour() const { return colour_; }
   // 0 to 15; other values are ignored.
   void setBackground(int colour);
-  int background() const { return background_; }
+  int background() const override { return background_; }
 
   void setLineStyle(LineStyle style) { lineStyle_ = style; }
   LineStyle lineStyle() const { return lineStyle_; }
@@ -207,7 +207,7 @@ class GraphicsScreen {
   // The colour shown: colour 0 shows as the background colour.
   int shownColour(int x, int y) const;
   // Every pixel's colour number, row by row.
-  std::span<const std::uint8_t> pixels() const { return pixels_; }
+  std::span<const std::uint8_t> pixels() const override { return pixels_; }
   // The display memory as the printer reads it: the first bit plane, bit 0
   // of each pixel's colour number, 80 bytes a row, bit 7 of a byte the
   // leftmost pixel. Offsets past the end read 0.
@@ -235,11 +235,7 @@ class GraphicsScreen {
   VerticalJustify vertical_ = VerticalJustify::Top;
 };
 
-// The standard 16-colour PC palette, 0xRRGGBB.
-inline constexpr std::array<std::uint32_t, 16> kPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
+using platform::kPalette;  // the 16 colours pixels are shown in
 
 // ---- Opening and closing -------------------------------------------------
 
@@ -257,4 +253,4 @@ GraphicsResult OpenGraphics(int& driver, int& mode);
 void CloseGraphics();
 bool GraphicsOpen();
 
-}  // namespace kelo::platform
+}  // namespace kelo::graphics

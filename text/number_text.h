@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace kelo::platform {
+namespace kelo::text {
 
 // An optional sign and decimal digits, nothing else; false when the value
 // does not fit 64 bits.
@@ -16,4 +16,4 @@ bool ParseDecimalInteger(std::string_view text, std::int64_t& value);
 // value does not fit a double.
 bool ParseDecimalReal(std::string_view text, double& value);
 
-}  // namespace kelo::platform
+}  // namespace kelo::text

@@ -1,13 +1,13 @@
-#include "platform/png.h"
+#include "graphics/png.h"
 
 #include <png.h>
 
 #include <array>
 #include <cstring>
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
-namespace kelo::platform {
+namespace kelo::graphics {
 
 bool WritePng(const GraphicsScreen& screen, const std::string& path) {
   // A colour-mapped image: the pixels are the colour numbers themselves.
@@ -31,4 +31,4 @@ bool WritePng(const GraphicsScreen& screen, const std::string& path) {
   return ok;
 }
 
-}  // namespace kelo::platform
+}  // namespace kelo::graphics

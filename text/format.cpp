@@ -1,9 +1,9 @@
-#include "platform/format.h"
+#include "text/format.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace kelo::platform {
+namespace kelo::text {
 
 std::size_t FormatFixedTo(char* out, std::size_t capacity, double value, int width, int decimals) {
   if (capacity == 0) return 0;
@@ -41,4 +41,4 @@ std::string FormatInteger(long long value, int width) {
   return std::string(buffer, n);
 }
 
-}  // namespace kelo::platform
+}  // namespace kelo::text

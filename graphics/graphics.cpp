@@ -1,4 +1,4 @@
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/graphics_resources.h"
+#include "graphics/graphics_resources.h"
 
-namespace kelo::platform {
+namespace kelo::graphics {
 
 namespace {
 
@@ -339,23 +339,23 @@ GraphicsScreen& Graphics() { return theScreen; }
 GraphicsResult OpenGraphics(int& driver, int& mode) {
   if (driver != kDetectAdapter && driver != kVgaAdapter) return Report(GraphicsResult::InvalidDriver);
   if (driver == kVgaAdapter && mode != kVgaHighMode) return Report(GraphicsResult::InvalidMode);
-  if (!console().canShowPictures()) return Report(GraphicsResult::NoHardware);
+  if (!platform::console().canShowPictures()) return Report(GraphicsResult::NoHardware);
   if (!VgaHighModeRegistered()) return Report(GraphicsResult::DriverNotRegistered);
   theScreen.resetDefaults();
   theScreen.clear();
   screenOpen = true;
-  console().showPicture(&theScreen);
+  platform::console().showPicture(&theScreen);
   driver = kVgaAdapter;
   mode = kVgaHighMode;
   return Report(GraphicsResult::Ok);
 }
 
 void CloseGraphics() {
-  if (screenOpen) console().showPicture(nullptr);
+  if (screenOpen) platform::console().showPicture(nullptr);
   screenOpen = false;
   Report(GraphicsResult::Ok);
 }
 
 bool GraphicsOpen() { return screenOpen; }
 
-}  // namespace kelo::platform
+}  // namespace kelo::graphics

@@ -1,4 +1,4 @@
-#include "wellfield/editors.h"
+#include "editors/editors.h"
 
 namespace kelo {
 

@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "graphics_fixture.h"
-#include "platform/png.h"
+#include "graphics/png.h"
 
 namespace kelo::test {
 namespace {
 
-using platform::HorizontalJustify;
-using platform::LineStyle;
-using platform::TextDirection;
-using platform::VerticalJustify;
+using graphics::HorizontalJustify;
+using graphics::LineStyle;
+using graphics::TextDirection;
+using graphics::VerticalJustify;
 
 // A picture that uses every drawing operation, laid out like a graph.
-void DrawTestPicture(platform::GraphicsScreen& s) {
+void DrawTestPicture(graphics::GraphicsScreen& s) {
   const int maxX = s.maxX(), maxY = s.maxY();
   s.setBackground(1);
   s.setColour(14);
@@ -43,12 +43,12 @@ void DrawTestPicture(platform::GraphicsScreen& s) {
   s.text((maxX - 8 * static_cast<int>(title.size())) / 2, 2, title);
   const std::string timeTitle = "Time (days) x 10";
   s.text((maxX - 8 * static_cast<int>(timeTitle.size())) / 2, maxY - 12, timeTitle);
-  s.setTextStyle(platform::kBitmapFontNumber, TextDirection::Vertical, 1);
+  s.setTextStyle(graphics::kBitmapFontNumber, TextDirection::Vertical, 1);
   s.setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
   const std::string drawdownTitle = "DrawDown (ft) x 1";
   s.text(5, (maxY - 8 * static_cast<int>(drawdownTitle.size())) / 2, drawdownTitle);
 
-  s.setTextStyle(platform::kSmallFontNumber, TextDirection::Horizontal, 4);
+  s.setTextStyle(graphics::kSmallFontNumber, TextDirection::Horizontal, 4);
   s.setTextJustify(HorizontalJustify::Centre, VerticalJustify::Centre);
   char number[16];
   for (int i = 0; i <= 15; ++i) {
@@ -79,27 +79,27 @@ void DrawTestPicture(platform::GraphicsScreen& s) {
     for (int k = 0; k < 10; ++k) s.rectangle(330 + c * 16 + k / 2, 60 + k / 2, 343 + c * 16 - k / 2, 73 - k / 2);
   }
   s.setColour(11);
-  s.setTextStyle(platform::kBitmapFontNumber, TextDirection::Horizontal, 2);
+  s.setTextStyle(graphics::kBitmapFontNumber, TextDirection::Horizontal, 2);
   s.setTextJustify(HorizontalJustify::Left, VerticalJustify::Top);
   s.text(80, 90, "Size 2 \xDB\xB1\xC4\xB3");
-  s.setTextStyle(platform::kBitmapFontNumber, TextDirection::Horizontal, 4);
+  s.setTextStyle(graphics::kBitmapFontNumber, TextDirection::Horizontal, 4);
   s.text(80, 120, "Kelo 4");
   s.setColour(13);
-  s.setTextStyle(platform::kSmallFontNumber, TextDirection::Horizontal, 8);
+  s.setTextStyle(graphics::kSmallFontNumber, TextDirection::Horizontal, 8);
   s.setTextJustify(HorizontalJustify::Right, VerticalJustify::Bottom);
   s.text(maxX - 30, 230, "Small font 8");
-  s.setTextStyle(platform::kSmallFontNumber, TextDirection::Vertical, 6);
+  s.setTextStyle(graphics::kSmallFontNumber, TextDirection::Vertical, 6);
   s.setTextJustify(HorizontalJustify::Left, VerticalJustify::Bottom);
   s.text(560, 400, "Upward 6");
   s.setColour(248);  // draws as 8
-  s.setTextStyle(platform::kBitmapFontNumber, TextDirection::Horizontal, 1);
+  s.setTextStyle(graphics::kBitmapFontNumber, TextDirection::Horizontal, 1);
   s.text(80, 170, "Colour 248 draws as 8");
 }
 
 TEST_F(GraphicsTest, PngHoldsThePictureAsShown) {
   DrawTestPicture(screen());
   const std::string path = std::string(KELO_BINARY_DIR) + "/test-picture.png";
-  ASSERT_TRUE(platform::WritePng(screen(), path));
+  ASSERT_TRUE(graphics::WritePng(screen(), path));
 
   png_image image;
   std::memset(&image, 0, sizeof image);
@@ -113,7 +113,7 @@ TEST_F(GraphicsTest, PngHoldsThePictureAsShown) {
   int wrong = 0;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
-      const std::uint32_t expected = platform::kPalette[static_cast<std::size_t>(screen().shownColour(x, y))];
+      const std::uint32_t expected = graphics::kPalette[static_cast<std::size_t>(screen().shownColour(x, y))];
       const png_byte* p = &rgb[static_cast<std::size_t>((y * 640 + x) * 3)];
       const std::uint32_t got = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
       if (got != expected) ++wrong;
@@ -121,7 +121,7 @@ TEST_F(GraphicsTest, PngHoldsThePictureAsShown) {
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(screen().shownColour(320, 240), 1);  // the background shows through colour 0
 
-  EXPECT_FALSE(platform::WritePng(screen(), std::string(KELO_BINARY_DIR) + "/no/such/directory/x.png"));
+  EXPECT_FALSE(graphics::WritePng(screen(), std::string(KELO_BINARY_DIR) + "/no/such/directory/x.png"));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <set>
 #include <utility>
 
-#include "platform/graphics.h"
-#include "platform/graphics_resources.h"
+#include "graphics/graphics.h"
+#include "graphics/graphics_resources.h"
 #include "platform/virtual_console.h"
 
 namespace kelo::test {
@@ -19,15 +19,15 @@ class GraphicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::setConsole(console);
-    platform::ForgetGraphicsRegistrations();
-    ASSERT_GE(platform::RegisterDriver(platform::BuiltInEgaVgaDriver()), 0);
-    ASSERT_GE(platform::RegisterFont(platform::BuiltInSmallFont()), 0);
-    int driver = platform::kDetectAdapter, mode = 0;
-    ASSERT_EQ(platform::OpenGraphics(driver, mode), platform::GraphicsResult::Ok);
+    graphics::ForgetGraphicsRegistrations();
+    ASSERT_GE(graphics::RegisterDriver(graphics::BuiltInEgaVgaDriver()), 0);
+    ASSERT_GE(graphics::RegisterFont(graphics::BuiltInSmallFont()), 0);
+    int driver = graphics::kDetectAdapter, mode = 0;
+    ASSERT_EQ(graphics::OpenGraphics(driver, mode), graphics::GraphicsResult::Ok);
   }
-  void TearDown() override { platform::CloseGraphics(); }
+  void TearDown() override { graphics::CloseGraphics(); }
 
-  platform::GraphicsScreen& screen() { return platform::Graphics(); }
+  graphics::GraphicsScreen& screen() { return graphics::Graphics(); }
 
   platform::VirtualConsole console;
 };
@@ -35,7 +35,7 @@ class GraphicsTest : public ::testing::Test {
 using Pixel = std::pair<int, int>;  // x, y
 
 // Every pixel whose colour number is not 0.
-inline std::set<Pixel> Inked(const platform::GraphicsScreen& s) {
+inline std::set<Pixel> Inked(const graphics::GraphicsScreen& s) {
   std::set<Pixel> out;
   for (int y = 0; y <= s.maxY(); ++y)
     for (int x = 0; x <= s.maxX(); ++x)
@@ -52,7 +52,7 @@ struct Box {
 };
 
 // The smallest box holding every inked pixel.
-inline Box InkBox(const platform::GraphicsScreen& s) {
+inline Box InkBox(const graphics::GraphicsScreen& s) {
   int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
   for (auto [x, y] : Inked(s)) {
     left = std::min(left, x);

@@ -1,0 +1,16 @@
+// The file picker: the one dialog through which the user names a file to read
+// or write, by typing its name or by browsing the directory listing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kelo {
+
+// defaultExtension without the dot ("kel", "xyz", "dat"). With returnToStart
+// a browse ends back in the start directory. `name` is emptied by the caller;
+// on success it holds the typed name with the extension or the full path of
+// the chosen file, and cancelled is false; on cancel name is empty.
+void PickFile(std::string_view defaultExtension, bool returnToStart, std::string& name, bool& cancelled);
+
+}  // namespace kelo
