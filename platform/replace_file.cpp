@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace kelo::platform {
@@ -34,17 +35,33 @@ mode_t NewFileMode(const std::string& path) {
 
 }  // namespace
 
-bool ReplaceFile(const std::string& path, std::string_view content) {
+ReplaceStatus ReplaceFileReporting(const std::string& path, std::string_view content, std::string& error) {
+  error.clear();
   std::string pattern = path + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = mkstemp(name.data());
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, content) && fchmod(fd, NewFileMode(path)) == 0 && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && std::rename(name.data(), path.c_str()) == 0;
-  if (!ok) unlink(name.data());
-  return ok;
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return ReplaceStatus::NotCreated;
+  }
+  int cause = 0;
+  const auto step = [&cause](bool ok) {
+    if (!ok && cause == 0) cause = errno != 0 ? errno : EIO;
+    return ok;
+  };
+  bool ok = step(WriteAll(fd, content)) && step(fchmod(fd, NewFileMode(path)) == 0) && step(fsync(fd) == 0);
+  ok = step(close(fd) == 0) && ok;
+  ok = ok && step(std::rename(name.data(), path.c_str()) == 0);
+  if (ok) return ReplaceStatus::Done;
+  unlink(name.data());
+  error = std::strerror(cause);
+  return ReplaceStatus::NotWritten;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view content) {
+  std::string error;
+  return ReplaceFileReporting(path, content, error) == ReplaceStatus::Done;
 }
 
 }  // namespace kelo::platform

@@ -15,4 +15,11 @@ namespace kelo::platform {
 // then.
 bool ReplaceFile(const std::string& path, std::string_view content);
 
+// ReplaceFile, telling how it went: the temporary file could not be created
+// at all (no such directory, no permission), or it was created but the
+// content could not be written or put in place (a full disk, the name taken
+// by a directory); `error` then holds the system's text for the cause.
+enum class ReplaceStatus { Done, NotCreated, NotWritten };
+ReplaceStatus ReplaceFileReporting(const std::string& path, std::string_view content, std::string& error);
+
 }  // namespace kelo::platform
