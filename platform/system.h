@@ -2,6 +2,7 @@
 // free-memory figure and the clock.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,50 @@ std::string JoinPath(const std::string& directory, const std::string& name);
 // Finds `name` in `directory`: the exact name, or else the one entry whose
 // name matches it regardless of letter case. Empty when absent.
 std::optional<std::string> FindFileInDirectory(const std::string& directory, const std::string& name);
+
+// One entry of a directory listing.
+enum class EntryKind { Directory, RegularFile };
+struct DirectoryEntry {
+  std::string name;  // the name in the directory, without the path
+  EntryKind kind;
+  friend bool operator==(const DirectoryEntry&, const DirectoryEntry&) = default;
+};
+
+// The subdirectories and regular files of `directory` (the empty text is the
+// root), in the order the system gives them: no sorting, no filtering by
+// name. Symbolic links count as what they point to; "." and "..", broken
+// links and other kinds of entry (devices, pipes, sockets) are left out.
+// Empty when the directory cannot be read.
+std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& directory);
+
+// Removes a file; never a directory, not even an empty one (nor a link to
+// one). False when nothing was removed.
+bool DeleteFile(const std::string& path);
+
+// Drives as on Windows' Linux subsystem: a path under /mnt/X (X a single
+// letter) lies on drive X, given in upper case; every other path lies on the
+// root drive '/'.
+char DriveOfPath(const std::string& path);
+char CurrentDrive();
+// Changes to the root of drive `letter` (either case) or to "/" for '/'.
+// A letter drive is /mnt/x and must exist. False, nothing changed, otherwise.
+bool ChangeDrive(char letter);
+
+// A typed file name as it should be opened: `path` itself when anything is
+// there, or when its directory holds no regular file of that name in another
+// letter case; otherwise the one such file (of several, the first in byte
+// order). The directory part stays as typed.
+std::string ResolveNameIgnoringCase(const std::string& path);
+
+// Can `path` be opened for reading? (A directory can.) Opens without
+// blocking, so a named pipe answers at once.
+bool CanOpenForReading(const std::string& path);
+
+enum class ReadResult { Done, CannotOpen, TooLarge, ReadFailed };
+// Reads a regular file whole into `content`, refusing one larger than
+// maxBytes. Anything but a regular file (a directory, a pipe, a device)
+// cannot be opened. Never blocks.
+ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& content);
 
 // The data directory of the installed program (menu and help files), or the
 // one set by KELO_DATA_DIR at build time; the directory next to the

@@ -1,7 +1,13 @@
 // Finding data files: exact names first, then a match regardless of letter
 // case (the names in the menu file were written for a case-blind file system).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -45,6 +51,118 @@ std::optional<std::string> FindFileInDirectory(const std::string& directory, con
   }
   if (!found) return std::nullopt;
   return JoinPath(directory, *found);
+}
+
+std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& directory) {
+  const fs::path dir = directory.empty() ? fs::path("/") : fs::path(directory);
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return std::nullopt;
+  std::vector<DirectoryEntry> entries;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) return std::nullopt;
+    const fs::directory_entry& entry = *it;
+    // status() follows links; an entry that vanished or a broken link gives
+    // an error and is left out.
+    std::error_code statusError;
+    const fs::file_status status = entry.status(statusError);
+    if (statusError) continue;
+    if (fs::is_directory(status)) {
+      entries.push_back({entry.path().filename().string(), EntryKind::Directory});
+    } else if (fs::is_regular_file(status)) {
+      entries.push_back({entry.path().filename().string(), EntryKind::RegularFile});
+    }
+  }
+  return entries;
+}
+
+bool DeleteFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  // A link to a directory is left alone as well.
+  if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+char DriveOfPath(const std::string& path) {
+  // "/mnt/x" or "/mnt/x/..."
+  if (path.size() >= 6 && path.compare(0, 5, "/mnt/") == 0 && std::isalpha(static_cast<unsigned char>(path[5])) &&
+      (path.size() == 6 || path[6] == '/')) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(path[5])));
+  }
+  return '/';
+}
+
+char CurrentDrive() { return DriveOfPath(CurrentDirectory()); }
+
+bool ChangeDrive(char letter) {
+  if (letter == '/') return ChangeDirectory("/");
+  if (!std::isalpha(static_cast<unsigned char>(letter))) return false;
+  const std::string root = std::string("/mnt/") + static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) return false;
+  return ChangeDirectory(root);
+}
+
+std::string ResolveNameIgnoringCase(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::lstat(path.c_str(), &st) == 0) return path;
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    const auto found = FindFileInDirectory(".", path);
+    return found ? found->substr(2) : path;  // without the "./"
+  }
+  const std::string directory = path.substr(0, slash);  // "" for a name at the root
+  const auto found = FindFileInDirectory(directory, path.substr(slash + 1));
+  return found ? *found : path;
+}
+
+bool CanOpenForReading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& content) {
+  content.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return ReadResult::CannotOpen;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadResult::CannotOpen;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return ReadResult::TooLarge;
+  }
+  // The file may grow while it is read: read at most one byte beyond the
+  // limit to tell.
+  content.resize(static_cast<std::size_t>(st.st_size) + 1);
+  std::size_t got = 0;
+  for (;;) {
+    if (got == content.size()) {
+      if (content.size() > maxBytes) break;
+      content.resize(std::min(maxBytes + 1, content.size() * 2 + 4096));
+    }
+    const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      content.clear();
+      return ReadResult::ReadFailed;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got > maxBytes) {
+    content.clear();
+    return ReadResult::TooLarge;
+  }
+  content.resize(got);
+  return ReadResult::Done;
 }
 
 std::string InstalledDataDirectory() {

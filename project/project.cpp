@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/directory.h"
+#include "platform/system.h"
 #include "platform/replace_file.h"
 #include "project/project_file.h"
 #include "screen/file_picker.h"

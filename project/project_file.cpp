@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/directory.h"
+#include "platform/system.h"
 #include "platform/replace_file.h"
 #include "text/format.h"
 #include "text/number_text.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/system.h"
 #include "screen/field.h"
@@ -19,6 +19,7 @@ namespace kelo {
 namespace {
 
 using platform::DirectoryEntry;
+using platform::EntryKind;
 
 constexpr int kMaxVisibleRows = 19;
 constexpr std::size_t kShownNameLength = 12;
@@ -32,23 +33,24 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 // A visible file whose extension (after its last dot) is `extension` in any
 // letter case.
 bool HasExtension(std::string_view name, std::string_view extension) {
-  if (name.empty() || name[0] == '.') return false;
   const std::size_t dot = name.rfind('.');
   return dot != std::string_view::npos && SameIgnoringCase(name.substr(dot + 1), extension);
 }
 
-// ".", "..", the subdirectories that are not hidden, then the regular files
-// of the extension; each group in byte order (the system's own order is
-// arbitrary). nullopt when the directory cannot be read.
+// ".", "..", the subdirectories whose names do not begin with a dot, then
+// the regular files of the extension; each group in byte order (the
+// system's own order is arbitrary). nullopt when the directory cannot be
+// read.
 std::optional<std::vector<DirectoryEntry>> BuildListing(std::string_view extension) {
   auto all = platform::ListDirectory(".");
   if (!all) return std::nullopt;
-  std::vector<DirectoryEntry> directories{{".", true}, {"..", true}};
+  std::vector<DirectoryEntry> directories{{".", EntryKind::Directory}, {"..", EntryKind::Directory}};
   std::vector<DirectoryEntry> files;
   for (DirectoryEntry& e : *all) {
-    if (e.isDirectory) {
-      if (e.name[0] != '.') directories.push_back(std::move(e));
-    } else if (HasExtension(e.name, extension) && platform::IsRegularFile(e.name)) {
+    if (e.name.empty() || e.name[0] == '.') continue;
+    if (e.kind == EntryKind::Directory) {
+      directories.push_back(std::move(e));
+    } else if (HasExtension(e.name, extension)) {
       files.push_back(std::move(e));
     }
   }
@@ -91,15 +93,13 @@ enum class ListingEnd { Chosen, Cancelled, Relist };
 
 // F3: asks for a drive letter and changes to its root. True when changed.
 bool ChangeDriveDialog() {
-  SavedWindow small;
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 10, 40, 12, small);
+  ScopedWindow small(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 10, 40, 12);
   std::string letter;
   bool escaped = false;
   std::uint8_t exitByte = 0;
   EditField(1, 1, 1, "Enter Drive Letter", letter, escaped, exitByte);
   const bool changed = !letter.empty() && letter[0] != ' ' && platform::ChangeDrive(letter[0]);
   if (!changed) MessageBox(1, 11, 80, 13, "Drive does not exist");
-  CloseWindow(small);
   return changed;
 }
 
@@ -109,9 +109,8 @@ ListingEnd RunListingWindow(const std::vector<DirectoryEntry>& entries, std::str
   using namespace keys;
   const int count = static_cast<int>(entries.size());
   const int visible = std::min(count, kMaxVisibleRows);
-  SavedWindow saved;
-  OpenWindow(FrameStyle::SingleFrame, Attr(DirectoryListingBackGround), Attr(DirectoryListingHeader), "", 3, 1, 27,
-             visible + 6, saved);
+  ScopedWindow window(FrameStyle::SingleFrame, Attr(DirectoryListingBackGround), Attr(DirectoryListingHeader), "", 3,
+                      1, 27, visible + 6);
   WriteLine(1, 1, Attr(DirectoryListingHeader), "   F2: Delete File     ");
   WriteLine(1, 2, Attr(DirectoryListingHeader), "   F3: Change Drive    ");
   WriteLine(1, 3, Attr(DirectoryListingHeader), DriveText());
@@ -126,8 +125,8 @@ ListingEnd RunListingWindow(const std::vector<DirectoryEntry>& entries, std::str
       const DirectoryEntry& e = entries[static_cast<std::size_t>(index)];
       const std::uint8_t attr = index == current ? Attr(DirectoryListingHighLightBar) : Attr(DirectoryListingHeader);
       WriteLine(1, 5 + r, attr, blanks);
-      WriteLine(6, 5 + r, attr, platform::NameForDisplay(e.name, kShownNameLength));
-      if (e.isDirectory) WriteLine(18, 5 + r, attr, "<dir>");
+      WriteLine(6, 5 + r, attr, platform::Cp437FromUtf8(e.name, kShownNameLength));
+      if (e.kind == EntryKind::Directory) WriteLine(18, 5 + r, attr, "<dir>");
     }
   };
   redraw();
@@ -137,32 +136,23 @@ ListingEnd RunListingWindow(const std::vector<DirectoryEntry>& entries, std::str
     const DirectoryEntry& entry = entries[static_cast<std::size_t>(current)];
     switch (key) {
       case kEnter:
-        if (entry.isDirectory) {
-          if (platform::ChangeDirectory(entry.name)) {
-            CloseWindow(saved);
-            return ListingEnd::Relist;
-          }
+        if (entry.kind == EntryKind::Directory) {
+          if (platform::ChangeDirectory(entry.name)) return ListingEnd::Relist;
           break;
         }
         chosen = entry.name;
-        CloseWindow(saved);
         return ListingEnd::Chosen;
       case Extended(kF2): {
         char answer = 'N';
         AskYesNo(1, 1, 40, 3, "Delete? (Y/N)", answer);
         if (answer != 'Y') break;
         if (!platform::DeleteFile(entry.name)) MessageBox(1, 1, 40, 3, "Unable to Erase");
-        CloseWindow(saved);
         return ListingEnd::Relist;
       }
       case Extended(kF3):
-        if (ChangeDriveDialog()) {
-          CloseWindow(saved);
-          return ListingEnd::Relist;
-        }
+        if (ChangeDriveDialog()) return ListingEnd::Relist;
         break;
       case kEscape:
-        CloseWindow(saved);
         return ListingEnd::Cancelled;
       case Extended(kUp):
         if (current > 0) {
@@ -207,19 +197,29 @@ ListingEnd RunListingWindow(const std::vector<DirectoryEntry>& entries, std::str
   }
 }
 
+// The name field, with a field-exit byte of its own that starts at 0: with
+// the shared one, Home pressed to mend a typo would end the field after any
+// earlier field was ended with Enter, and the half-typed name would be used.
+// False on Esc; otherwise `name` holds the text of the field.
+bool ReadNameField(std::string& name) {
+  ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "", 1, 10, 80, 13);
+  WriteLine(-1, 2, Attr(MenuColor), "Press return to list files");
+  FieldEditor field(1, 1, kFieldTextMax, "Enter File Name", name, 0);
+  field.show();
+  while (!field.ended()) {
+    field.placeCursor();
+    field.handleKey(ReadKeyCode());
+  }
+  if (field.escaped()) return false;
+  name = field.text();
+  return true;
+}
+
 }  // namespace
 
 void PickFile(std::string_view defaultExtension, bool returnToStart, std::string& name, bool& cancelled) {
-  SavedWindow saved;
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "", 1, 10, 80, 13, saved);
-  WriteLine(-1, 2, Attr(MenuColor), "Press return to list files");
-  // A field-exit byte of its own: the shared one would let Home or End end
-  // the field half-typed after another field ended with Enter.
-  std::uint8_t exitByte = 0;
-  bool escaped = false;
-  EditField(1, 1, kFieldTextMax, "Enter File Name", name, escaped, exitByte);
-  CloseWindow(saved);
-  if (escaped) {
+  if (!ReadNameField(name)) {
+    // The cursor stays as the field left it.
     name.clear();
     cancelled = true;
     return;
