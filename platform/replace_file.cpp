@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <vector>
 
 namespace kelo::platform {
@@ -33,11 +34,27 @@ mode_t NewFileMode(const std::string& path) {
   return 0666 & ~mask;
 }
 
+// The file to replace: the one a symbolic link points to (the link stays a
+// link), or `path` itself.
+std::string FileToReplace(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string target = real;
+  free(real);
+  return target;
+}
+
 }  // namespace
 
-ReplaceStatus ReplaceFileReporting(const std::string& path, std::string_view content, std::string& error) {
+ReplaceStatus ReplaceFileReporting(const std::string& requestedPath, std::string_view content, std::string& error) {
   error.clear();
-  std::string pattern = path + ".XXXXXX";
+  const std::string path = FileToReplace(requestedPath);
+  // A short name of its own in the same directory: the file's name plus a
+  // suffix could pass the longest name the file system takes.
+  const std::size_t slash = path.rfind('/');
+  std::string pattern = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".kelo-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = mkstemp(name.data());

@@ -11,6 +11,7 @@ namespace kelo::platform {
 // it into place, so a write that fails part-way (a full disk, a read-only or
 // vanished directory) never leaves a half-written file behind. A new file gets
 // the usual permissions (0666 less the umask), a replaced one keeps its own.
+// A symbolic link stays in place: the file it points to is replaced.
 // False when the file could not be written; the temporary file is removed
 // then.
 bool ReplaceFile(const std::string& path, std::string_view content);
