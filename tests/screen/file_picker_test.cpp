@@ -213,6 +213,17 @@ TEST_F(FilePickerTest, PagesThroughALongListing) {
   EXPECT_EQ(vc.errorTones(), 1);
 }
 
+TEST_F(FilePickerTest, PagesThroughThousandsOfEntries) {
+  for (int i = 0; i < 5000; ++i) dir.write("w" + std::to_string(10000 + i) + ".kel", "");
+  std::string keys = "<Enter><End>";
+  for (int i = 0; i < 300; ++i) keys += "<PgUp>";
+  keys += "<PgDn>";
+  Pick(keys);
+  const std::vector<std::string> rows = Shown(vc.exhaustedPage(), 19);
+  EXPECT_EQ(rows.front(), "w10017.kel");  // a page below the top
+  EXPECT_EQ(vc.exhaustedPage().at(6, 4).attr, Attr(DirectoryListingHighLightBar));
+}
+
 TEST_F(FilePickerTest, DeletesFilesButNeverADirectory) {
   fs::create_directory(dir.path() / "empty");
   dir.write("old.kel", "x");
