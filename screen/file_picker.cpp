@@ -211,6 +211,7 @@ bool ReadNameField(std::string& name) {
     field.handleKey(ReadKeyCode());
   }
   if (field.escaped()) return false;
+  SetCursorVisible(false);
   name = field.text();
   return true;
 }

@@ -151,6 +151,7 @@ TEST_F(FilePickerTest, ListsDirectoriesThenFilesOfTheExtensionEachSorted) {
   EXPECT_EQ(Text(page, 5, 4, 23), std::string(23, '\xB1'));
   EXPECT_EQ(page.at(6, 4).attr, Attr(DirectoryListingHighLightBar));
   EXPECT_EQ(page.at(7, 4).attr, Attr(DirectoryListingHeader));
+  EXPECT_FALSE(page.cursorVisible);
 }
 
 TEST_F(FilePickerTest, ChoosesAFileByItsWholePath) {
