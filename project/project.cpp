@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/system.h"
 #include "platform/replace_file.h"
+#include "platform/system.h"
 #include "project/project_file.h"
 #include "screen/file_picker.h"
 #include "screen/screen.h"

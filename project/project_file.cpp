@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/system.h"
 #include "platform/replace_file.h"
+#include "platform/system.h"
 #include "text/format.h"
 #include "text/number_text.h"
 
@@ -313,11 +313,14 @@ std::string DescribeProjectFileError(const std::string& fileName, const ProjectF
 std::optional<std::string> ReadProjectFile(const std::string& path, WellField& into) {
   std::string bytes;
   switch (platform::ReadWholeFile(path, kMaxProjectFileBytes, bytes)) {
-    case platform::ReadResult::Done: break;
-    case platform::ReadResult::CannotOpen: return path + ": file does not exist or cannot be opened";
+    case platform::ReadResult::Done:
+      break;
+    case platform::ReadResult::CannotOpen:
+      return path + ": file does not exist or cannot be opened";
     case platform::ReadResult::TooLarge:
       return path + ": larger than " + std::to_string(kMaxProjectFileBytes >> 20) + " MB, not a project file";
-    case platform::ReadResult::ReadFailed: return path + ": the file could not be read";
+    case platform::ReadResult::ReadFailed:
+      return path + ": the file could not be read";
   }
   if (auto error = ParseProjectFile(bytes, into)) return DescribeProjectFileError(path, *error);
   return std::nullopt;
@@ -326,9 +329,12 @@ std::optional<std::string> ReadProjectFile(const std::string& path, WellField& i
 std::optional<std::string> WriteProjectFile(const std::string& path, const WellField& field) {
   std::string error;
   switch (platform::ReplaceFileReporting(path, ProjectFileText(field), error)) {
-    case platform::ReplaceStatus::Done: return std::nullopt;
-    case platform::ReplaceStatus::NotCreated: return path + ": cannot be created: " + error;
-    case platform::ReplaceStatus::NotWritten: return path + ": not written (" + error + "); the old file is unchanged";
+    case platform::ReplaceStatus::Done:
+      return std::nullopt;
+    case platform::ReplaceStatus::NotCreated:
+      return path + ": cannot be created: " + error;
+    case platform::ReplaceStatus::NotWritten:
+      return path + ": not written (" + error + "); the old file is unchanged";
   }
   return std::nullopt;
 }

@@ -109,8 +109,8 @@ ListingEnd RunListingWindow(const std::vector<DirectoryEntry>& entries, std::str
   using namespace keys;
   const int count = static_cast<int>(entries.size());
   const int visible = std::min(count, kMaxVisibleRows);
-  ScopedWindow window(FrameStyle::SingleFrame, Attr(DirectoryListingBackGround), Attr(DirectoryListingHeader), "", 3,
-                      1, 27, visible + 6);
+  ScopedWindow window(FrameStyle::SingleFrame, Attr(DirectoryListingBackGround), Attr(DirectoryListingHeader), "", 3, 1,
+                      27, visible + 6);
   WriteLine(1, 1, Attr(DirectoryListingHeader), "   F2: Delete File     ");
   WriteLine(1, 2, Attr(DirectoryListingHeader), "   F3: Change Drive    ");
   WriteLine(1, 3, Attr(DirectoryListingHeader), DriveText());

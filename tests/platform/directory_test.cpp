@@ -76,10 +76,10 @@ TEST(DirectoryTest, ShowsFileNamesInCodePage437ByCharacter) {
   const Case cases[] = {
       {"plain.kel", 12, "plain.kel"},
       {"a-very-long-name.kel", 12, "a-very-long-"},
-      {"M\xC3\xBCller\xC3\xA9", 12, "M\x81ller\x82"},       // ü é
-      {"\xE2\x94\x80\xCE\xB1x", 12, "\xC4\xE0x"},         // box line, alpha
-      {"\xE4\xB8\xAD\xF0\x9F\x98\x80", 12, "??"},         // no code page 437 form
-      {"\xFF\xC3x\xE2\x82", 12, "??x??"},                   // not UTF-8
+      {"M\xC3\xBCller\xC3\xA9", 12, "M\x81ller\x82"},  // ü é
+      {"\xE2\x94\x80\xCE\xB1x", 12, "\xC4\xE0x"},      // box line, alpha
+      {"\xE4\xB8\xAD\xF0\x9F\x98\x80", 12, "??"},      // no code page 437 form
+      {"\xFF\xC3x\xE2\x82", 12, "??x??"},              // not UTF-8
       {"\xC3\xBC\xC3\xBC\xC3\xBC", 2, "\x81\x81"},
   };
   for (const Case& c : cases) EXPECT_EQ(Cp437FromUtf8(c.utf8, c.max), c.shown) << c.utf8;

@@ -126,7 +126,8 @@ TEST_F(ProjectDialogTest, LoadReplacesTheWellFieldOnlyFromAGoodFile) {
   expectUnchanged();
 
   dir.write("good.kel",
-            "Kelo well program\r\n  1\r\nNEW\r\n 1 2 3 4\r\nRandom\r\n  0\r\n 2\r\n 5\r\nUnconfined\r\n 10\r\n 0.2\r\n 50\r\n");
+            "Kelo well program\r\n  1\r\nNEW\r\n 1 2 3 4\r\nRandom\r\n  0\r\n 2\r\n 5\r\nUnconfined\r\n 10\r\n 0.2\r\n "
+            "50\r\n");
   ASSERT_TRUE(Run(LoadProject, "GOOD<Enter>"));
   EXPECT_EQ(wellField.mainFileName, "good.kel");
   EXPECT_EQ(wellField.pumpingWell(1).name, "NEW");

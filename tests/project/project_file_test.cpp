@@ -138,9 +138,9 @@ TEST(ProjectFileTest, WritesTheLayoutLineByLine) {
   f->aquifer.conductivity = 1500;
   f->aquifer.storage = 0.2;
   f->aquifer.thickness = 80;
-  const std::vector<std::string> grid = {"Kelo well program", "  0", "Grid", "  3", "  2", "   100.000",
-                                         "    50.000", "  -100.000", "     0.000", "  0", "     0.500", "   12",
-                                         "Unconfined", "1500.00000", "   0.20000", "    80.000"};
+  const std::vector<std::string> grid = {
+      "Kelo well program", "  0", "Grid",       "  3",   "  2",        "   100.000", "    50.000", "  -100.000",
+      "     0.000",        "  0", "     0.500", "   12", "Unconfined", "1500.00000", "   0.20000", "    80.000"};
   EXPECT_EQ(Lines(ProjectFileText(*f)), grid);
   f->aquiferType = AquiferType::None;
   std::vector<std::string> none = grid;
@@ -153,7 +153,7 @@ TEST(ProjectFileTest, WideAndFineValuesStaySeparateAndExact) {
   // State-plane feet fill the 10:3 field: one blank keeps them apart.
   AddWell(*f, "SP", 2150000.25, -9999999.9, 100000, 0);
   AddPoint(*f, "P", 9999999.9, 125000);
-  f->stepDays = 1.0 / 1440;      // one minute
+  f->stepDays = 1.0 / 1440;       // one minute
   f->aquifer.storage = 0.000004;  // would be written as 0.00000
   f->aquiferType = AquiferType::Confined;
   f->aquifer.transmissivity = 0.00001;
@@ -209,7 +209,11 @@ TEST(ProjectFileTest, SaveLoadSaveGivesTheSameBytesAndValues) {
          f.aquiferType = AquiferType::Unconfined;
          f.aquifer = {0, 0.00001, 9999999.9, 9999999.9};
        }},
-      {"no aquifer type", [](WellField& f) { f.aquifer = {777, 0.1, 55, 3.25}; }, true},
+      {"no aquifer type",
+       [](WellField& f) {
+         f.aquifer = {777, 0.1, 55, 3.25};
+       },
+       true},
   };
   for (const RoundTrip& c : cases) {
     SCOPED_TRACE(c.what);
@@ -288,7 +292,7 @@ TEST(ProjectFileTest, RefusesMalformedFilesLeavingTheWellFieldAlone) {
       {head + " -1\r\n", 2},
       {head + "  2.5\r\n", 2},
       {head + "  two\r\n", 2},
-      {head + "  3\r\nPW\r\n 1 2 3 4\r\n", 5},         // fewer wells than announced
+      {head + "  3\r\nPW\r\n 1 2 3 4\r\n", 5},          // fewer wells than announced
       {head + "  1\r\nPW\r\n 1 2 3\r\nRandom\r\n", 4},  // three numbers where four belong
       {head + "  1\r\nPW\r\n 1 2 x 4\r\n" + tail, 4},
       {head + "  1\r\nPW\r\n 1 2 nan 4\r\n" + tail, 4},
@@ -300,7 +304,7 @@ TEST(ProjectFileTest, RefusesMalformedFilesLeavingTheWellFieldAlone) {
       {head + "  0\r\nRandom\r\n  1\r\nOW\r\n", 6},
       {head + "  0\r\nRandom\r\n  0\r\n 1.0\r\n  101\r\n", 6},
       {head + "  0\r\nRandom\r\n  0\r\n 1.0\r\n 10\r\nConfined\r\n 100\r\n", 9},  // file ends early
-      {head + "  0\r\nRandom\r\n  0\r\n 1e308\r\n", 5},  // no finite step in minutes
+      {head + "  0\r\nRandom\r\n  0\r\n 1e308\r\n", 5},                           // no finite step in minutes
       {head + "  1\r\n" + longName + "\r\n", 3},
   };
   for (const Case& c : cases) {

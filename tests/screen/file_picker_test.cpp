@@ -139,9 +139,17 @@ TEST_F(FilePickerTest, ListsDirectoriesThenFilesOfTheExtensionEachSorted) {
   ASSERT_FALSE(r.returned);
   const platform::Page& page = vc.exhaustedPage();
   const std::vector<std::string> expected = {
-      ".           <dir>", "..          <dir>", "Beta        <dir>", "alpha       <dir>",
-      "dir.kel     <dir>", "zeta        <dir>", "A.KEL",             "a-very-long-",
-      "b.kel",             "c.Kel",             "link.kel",
+      ".           <dir>",
+      "..          <dir>",
+      "Beta        <dir>",
+      "alpha       <dir>",
+      "dir.kel     <dir>",
+      "zeta        <dir>",
+      "A.KEL",
+      "a-very-long-",
+      "b.kel",
+      "c.Kel",
+      "link.kel",
   };
   EXPECT_EQ(Shown(page, 11), expected);
   EXPECT_EQ(BottomFrameRow(page), 11 + 6);
@@ -195,8 +203,9 @@ TEST_F(FilePickerTest, PagesThroughALongListing) {
   Pick("<Enter><Up>");
   EXPECT_EQ(Shown(vc.exhaustedPage(), 1).front(), ".           <dir>");
   EXPECT_EQ(vc.exhaustedPage().at(6, 4).attr, Attr(DirectoryListingHighLightBar));
-  Pick("<Enter><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>"
-       "<Down><Down><Down><Down>");
+  Pick(
+      "<Enter><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>"
+      "<Down><Down><Down><Down>");
   rows = Shown(vc.exhaustedPage(), 19);
   EXPECT_EQ(rows.front(), "f01.kel");
   EXPECT_EQ(rows.back(), "f19.kel");
@@ -274,7 +283,6 @@ TEST_F(FilePickerTest, ShowsNamesByCharacter) {
   std::string shown;
   for (int c = 0; c < 12; ++c) shown.push_back(static_cast<char>(page.at(8, 9 + c).ch));
   EXPECT_EQ(shown, "M\x81ller-Brunn");
-
 }
 
 }  // namespace
