@@ -73,6 +73,14 @@ LineGlyph Cp437LineGlyph(std::uint8_t ch) {
   }
 }
 
+int UnicodeToCp437(char32_t c) {
+  if (c < 128) return static_cast<int>(c);
+  for (int b = 128; b < 256; ++b) {
+    if (kUnicode[b] == c) return b;
+  }
+  return -1;
+}
+
 namespace {
 
 // One UTF-8 character of `text` at i: its code point, or nullopt for a byte
@@ -117,12 +125,12 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
   return cp;
 }
 
+// Printable ASCII stands for itself; other characters by their code page 437
+// form, '?' without one.
 char Cp437FromUnicode(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<char>(cp);
-  for (int c = 0x80; c < 256; ++c) {
-    if (kUnicode[c] == cp) return static_cast<char>(c);
-  }
-  return '?';
+  const int c = cp < 0x80 ? -1 : UnicodeToCp437(cp);
+  return c < 0 ? '?' : static_cast<char>(c);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ namespace kelo::platform {
 
 char32_t Cp437ToUnicode(std::uint8_t ch);
 char Cp437ToAscii(std::uint8_t ch);
+// The code page 437 byte that shows this character (ASCII as itself), or -1.
+int UnicodeToCp437(char32_t c);
 
 // UTF-8 text (a file name) as code page 437 text, one byte a character, cut
 // to maxCharacters characters. A character without a code page 437 form, and

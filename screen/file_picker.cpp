@@ -106,7 +106,6 @@ bool ChangeDriveDialog() {
 // The listing window over `entries` (never empty). On Chosen, `chosen` holds
 // the entry's name.
 ListingEnd RunListingWindow(const std::vector<DirectoryEntry>& entries, std::string& chosen) {
-  using namespace keys;
   const int count = static_cast<int>(entries.size());
   const int visible = std::min(count, kMaxVisibleRows);
   ScopedWindow window(FrameStyle::SingleFrame, Attr(DirectoryListingBackGround), Attr(DirectoryListingHeader), "", 3, 1,
@@ -132,59 +131,59 @@ ListingEnd RunListingWindow(const std::vector<DirectoryEntry>& entries, std::str
   redraw();
 
   for (;;) {
-    const std::uint8_t key = ReadKeyCode();
+    const Key key = ReadKey();
     const DirectoryEntry& entry = entries[static_cast<std::size_t>(current)];
     switch (key) {
-      case kEnter:
+      case Key::Enter:
         if (entry.kind == EntryKind::Directory) {
           if (platform::ChangeDirectory(entry.name)) return ListingEnd::Relist;
           break;
         }
         chosen = entry.name;
         return ListingEnd::Chosen;
-      case Extended(kF2): {
+      case Key::F2: {
         char answer = 'N';
         AskYesNo(1, 1, 40, 3, "Delete? (Y/N)", answer);
         if (answer != 'Y') break;
         if (!platform::DeleteFile(entry.name)) MessageBox(1, 1, 40, 3, "Unable to Erase");
         return ListingEnd::Relist;
       }
-      case Extended(kF3):
+      case Key::F3:
         if (ChangeDriveDialog()) return ListingEnd::Relist;
         break;
-      case kEscape:
+      case Key::Escape:
         return ListingEnd::Cancelled;
-      case Extended(kUp):
+      case Key::Up:
         if (current > 0) {
           --current;
           first = std::min(first, current);
           redraw();
         }
         break;
-      case Extended(kDown):
+      case Key::Down:
         if (current < count - 1) {
           ++current;
           first = std::max(first, current - visible + 1);
           redraw();
         }
         break;
-      case Extended(kHome):
+      case Key::Home:
         current = first = 0;
         redraw();
         break;
-      case Extended(kEnd):
+      case Key::End:
         current = count - 1;
         first = count - visible;
         redraw();
         break;
       // A page at a time: the cursor keeps its row until an end is reached.
-      case Extended(kPgDn):
+      case Key::PgDn:
         current = std::min(count - 1, current + visible);
         first = std::min(first + visible, count - visible);
         first = std::max(first, current - visible + 1);
         redraw();
         break;
-      case Extended(kPgUp):
+      case Key::PgUp:
         current = std::max(0, current - visible);
         first = std::max(0, first - visible);
         first = std::min(first, current);
@@ -208,7 +207,7 @@ bool ReadNameField(std::string& name) {
   field.show();
   while (!field.ended()) {
     field.placeCursor();
-    field.handleKey(ReadKeyCode());
+    field.handleKey(ReadKey());
   }
   if (field.escaped()) return false;
   SetCursorVisible(false);

@@ -46,7 +46,7 @@ class ProjectDialogTest : public ::testing::Test {
       wellField.mainFileName = name;
       return false;
     }
-    EXPECT_EQ(vc.pendingBytes(), 0u);
+    EXPECT_EQ(vc.pendingKeys(), 0u);
     EXPECT_FALSE(vc.page().cursorVisible);
     return true;
   }
