@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/replace_file.h"
 #include "platform/system.h"
 #include "project/project_file.h"
@@ -22,10 +23,12 @@ std::string BaseName(const std::string& path) {
 }
 
 // "ERROR! <file> ... <press return>" within one box row: the file's name
-// without its directories when the whole path makes it too long.
-std::string ErrorText(const std::string& path, const std::string& what) {
+// without its directories when the whole path makes it too long. Names are
+// shown by character, as the listing shows them.
+std::string ErrorText(const std::string& fullPath, const std::string& what) {
   constexpr std::string_view kStart = "ERROR! ";
   constexpr std::string_view kEnd = " <press return>";
+  const std::string path = platform::Cp437FromUtf8(fullPath, fullPath.size());
   for (const std::string& name : {path, BaseName(path)}) {
     std::string text = std::string(kStart) + name + " " + what + std::string(kEnd);
     if (text.size() <= kMessageWidth) return text;
