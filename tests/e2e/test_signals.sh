@@ -5,7 +5,9 @@ source "$(dirname "$0")/lib.sh"
 signals="TERM HUP INT"
 # A crash gives the terminal back too, except in a sanitizer build, where the
 # sanitizer takes the crash signals for its own report.
-ldd "$KELO_BIN" | grep -q libasan || signals="$signals SEGV"
+# (grep reads all of ldd's output: with -q it could stop early, ldd would
+# die of SIGPIPE and pipefail would take that for "no sanitizer".)
+ldd "$KELO_BIN" | grep libasan >/dev/null || signals="$signals SEGV"
 for sig in $signals; do
   e2e_prepare
   e2e_start 80 25
