@@ -84,13 +84,11 @@ bool StagedFile::flush() {
 
 bool StagedFile::write(std::string_view bytes) {
   if (fd_ < 0 || error_ != 0) return fail(EBADF);
-  if (used_ + bytes.size() > kBufferSize) {
-    if (!flush()) return false;
-    // A chunk as large as the buffer goes straight to the file.
-    if (bytes.size() >= kBufferSize / 2) {
-      const int error = WriteAll(fd_, bytes);
-      return error == 0 || fail(error);
-    }
+  if (used_ + bytes.size() > kBufferSize && !flush()) return false;
+  if (used_ == 0 && bytes.size() >= kBufferSize / 2) {
+    // A chunk of a caller's own large buffer goes straight to the file.
+    const int error = WriteAll(fd_, bytes);
+    return error == 0 || fail(error);
   }
   std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
   used_ += bytes.size();
