@@ -194,6 +194,23 @@ class TimeDrawdownOutput : public FileOutput {
   double time_ = 0;
 };
 
+template <class Write>
+RunEnd Staged(const std::string& path, int& error, Write write) {
+  platform::StagedFile file;
+  error = 0;
+  if (!file.open(path)) {
+    error = file.error();
+    return RunEnd::WriteFailed;
+  }
+  RunEnd end = write(file);
+  if (end == RunEnd::Completed && !file.commit()) end = RunEnd::WriteFailed;
+  if (end != RunEnd::Completed) {
+    error = file.error();
+    file.abort();
+  }
+  return end;
+}
+
 RunEnd Finish(OutputBuffer& out, RunEnd end) {
   const bool flushed = out.flush();
   if (end == RunEnd::InvalidAquifer) return end;
@@ -325,8 +342,22 @@ RunEnd WriteTimeDrawdownFile(const WellField& field, int point, platform::ByteSi
   OutputBuffer out(sink);
   TimeDrawdownOutput graph(out);
   RunRange range = WholeRun(field);
+  if (point < 1 || point > range.lastPoint) range.lastStep = 0;  // no such point: no lines
   range.firstPoint = range.lastPoint = point;
   return Finish(out, RunDrawdown(field, range, graph));
+}
+
+RunEnd WriteReport(const WellField& field, std::string_view title, const platform::ClockTime& printed,
+                   const std::string& path, int& error) {
+  return Staged(path, error, [&](platform::ByteSink& sink) { return WriteReport(field, title, printed, sink); });
+}
+
+RunEnd WriteXyzFile(const WellField& field, int step, int elevation, const std::string& path, int& error) {
+  return Staged(path, error, [&](platform::ByteSink& sink) { return WriteXyzFile(field, step, elevation, sink); });
+}
+
+RunEnd WriteTimeDrawdownFile(const WellField& field, int point, const std::string& path, int& error) {
+  return Staged(path, error, [&](platform::ByteSink& sink) { return WriteTimeDrawdownFile(field, point, sink); });
 }
 
 }  // namespace kelo

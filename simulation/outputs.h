@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/staged_file.h"
@@ -110,8 +111,18 @@ RunEnd WriteReport(const WellField& field, std::string_view title, const platfor
 RunEnd WriteXyzFile(const WellField& field, int step, int elevation, platform::ByteSink& sink);
 
 // The time-drawdown file of observation point `point` (1 to
-// observationPointCount): one line per time step, time 15:5 and drawdown
-// 12:2. As WriteXyzFile otherwise.
+// observationPointCount; no lines for any other): one line per time step,
+// time 15:5 and drawdown 12:2. As WriteXyzFile otherwise.
 RunEnd WriteTimeDrawdownFile(const WellField& field, int point, platform::ByteSink& sink);
+
+// The three outputs to a file at `path`, through a temporary file beside it
+// that replaces `path` only when everything was written: Completed, or
+// InvalidAquifer or WriteFailed with `path` as it was. `error` gets the errno
+// of a file that could not be opened, written or put in place (0 otherwise).
+// An existing file is replaced without a question.
+RunEnd WriteReport(const WellField& field, std::string_view title, const platform::ClockTime& printed,
+                   const std::string& path, int& error);
+RunEnd WriteXyzFile(const WellField& field, int step, int elevation, const std::string& path, int& error);
+RunEnd WriteTimeDrawdownFile(const WellField& field, int point, const std::string& path, int& error);
 
 }  // namespace kelo

@@ -1,5 +1,6 @@
 #include "simulation/outputs.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "simulation/kernel.h"
+#include "support/test_support.h"
 
 namespace kelo {
 namespace {
@@ -384,6 +386,28 @@ TEST(Files, RefusedWriteIsReported) {
   EXPECT_EQ(WriteXyzFile(ThreePoints(), 1, 0, some), RunEnd::WriteFailed);
   FullSink header(500);
   EXPECT_EQ(WriteReport(field, "", kPrinted, header), RunEnd::WriteFailed);
+}
+
+TEST(Files, WrittenToAPathOnlyWhenComplete) {
+  test::TempDir dir;
+  const std::string path = (dir.path() / "out.dat").string();
+  WellField field = OneWellOnePoint();
+  field.stepCount = 3;
+  int error = -1;
+  ASSERT_EQ(WriteTimeDrawdownFile(field, 1, path, error), RunEnd::Completed);
+  EXPECT_EQ(error, 0);
+  StringSink sink;
+  WriteTimeDrawdownFile(field, 1, sink);
+  EXPECT_EQ(dir.read("out.dat"), sink.text);
+
+  field.aquifer.transmissivity = 0;
+  EXPECT_EQ(WriteTimeDrawdownFile(field, 1, path, error), RunEnd::InvalidAquifer);
+  EXPECT_EQ(dir.read("out.dat"), sink.text);
+  EXPECT_EQ(WriteXyzFile(field, 1, 0, (dir.path() / "none" / "out.xyz").string(), error), RunEnd::WriteFailed);
+  EXPECT_EQ(error, ENOENT);
+  EXPECT_EQ(WriteReport(OneWellOnePoint(), "t", kPrinted, (dir.path() / "report.prn").string(), error),
+            RunEnd::Completed);
+  EXPECT_EQ(dir.read("report.prn"), Report(OneWellOnePoint(), "t"));
 }
 
 }  // namespace
