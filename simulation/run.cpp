@@ -52,7 +52,10 @@ void PutNumber(int column, int row, double value, int width, int decimals) {
   Put(column, row, std::string_view(buffer, text::WriteFixed(buffer, value, width, decimals)));
 }
 
-void ClearRow(int row) { Put(1, row, std::string(kInside, ' ')); }
+constexpr std::string_view kBlankRow = "                                                                              ";
+static_assert(kBlankRow.size() == kInside);
+
+void ClearRow(int row) { Put(1, row, kBlankRow); }
 
 std::string PaddedRow(std::string_view text) {
   std::string row(text);
@@ -310,7 +313,7 @@ bool ReportHeader(OutputBuffer& out, int& lineCounter) {
     bool escaped = false;
     std::uint8_t exit = 0;
     EditField(1, 1, 60, "Enter title: ", title, escaped, exit);
-    WriteLine(1, 2, Attr(TextColor), std::string(kInside, ' '));
+    WriteLine(1, 2, Attr(TextColor), kBlankRow);
     WriteLine(1, 1, Attr(TextColor), PaddedRow("Is the Title below correct (Y or N):"));
     WriteLine(1, 2, Attr(TextColor), title);
     if (UpCase(ReadKeyCode()) == 'Y') break;
