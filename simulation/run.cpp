@@ -128,10 +128,10 @@ class ScreenOutput {
   bool Pause() {
     if (pacing_ == Pacing::Stepping) {
       Put(1, 10, "<Press Return>");
-      return ReadKeyCode() != keys::kEscape;
+      return ReadKey() != Key::Escape;
     }
     if (platform::console().keyWaiting()) {
-      ReadKeyCode();
+      ReadKey();
       return false;
     }
     platform::console().delay(kContinuousPause);
@@ -151,7 +151,7 @@ class PrinterSink : public platform::ByteSink {
 // key is taken so that it does not start a menu item afterwards.
 bool HeaderKeyPressed() {
   if (!platform::console().keyWaiting()) return false;
-  ReadKeyCode();
+  ReadKey();
   return true;
 }
 
@@ -193,7 +193,7 @@ bool PreconditionMet() {
   WriteLine(-1, 1, attr, "Must enter Well data, Observation data, and Aquifer");
   WriteLine(-1, 2, attr, "characteristics before any calculations can be made");
   WriteLine(-1, 3, attr, "Press return to continue");
-  ReadKeyCode();
+  ReadKey();
   return false;
 }
 
@@ -223,7 +223,7 @@ void SaveXyzFile(const std::string& name) {
   const RunEnd end = DrawdownRun(RunOutput::XyzFile, Pacing::Stepping, 1, wellField.observationPointCount, &file);
   if (end == RunEnd::Completed) {
     WriteLine(1, 1, Attr(SystemStatusText), "Finished with XYZ File, Press Return to Continue");
-    ReadKeyCode();
+    ReadKey();
   } else if (end == RunEnd::WriteFailed) {
     WriteFailedMessage(file);
   }
@@ -237,7 +237,7 @@ void SaveTimeDrawdownFile(const std::string& name) {
   const RunEnd end = DrawdownRun(RunOutput::TimeDrawdownFile, Pacing::Stepping, point, point, &file);
   if (end == RunEnd::Completed) {
     WriteLine(-1, 1, Attr(SystemStatusText), "File is now Saved, Press Return to continue");
-    ReadKeyCode();
+    ReadKey();
   } else if (end == RunEnd::WriteFailed) {
     WriteFailedMessage(file);
   }
@@ -252,7 +252,7 @@ void XyzFileAction() {
     WriteLine(1, 1, attr, "Can not have more than one time step and write a X,Y,Z data file.");
     WriteLine(1, 2, attr, "Program would not know which time step to write to the data file!");
     WriteLine(1, 3, attr, "            <press return>");
-    ReadKeyCode();
+    ReadKey();
     return;
   }
   std::string name;
@@ -316,9 +316,9 @@ bool ReportHeader(OutputBuffer& out, int& lineCounter) {
     WriteLine(1, 2, Attr(TextColor), kBlankRow);
     WriteLine(1, 1, Attr(TextColor), PaddedRow("Is the Title below correct (Y or N):"));
     WriteLine(1, 2, Attr(TextColor), title);
-    if (UpCase(ReadKeyCode()) == 'Y') break;
+    if (UpCase(CharacterOf(ReadKey())) == 'Y') break;
     WriteLine(1, 1, Attr(TextColor), PaddedRow("Retype Title? (Y,N)"));
-    if (UpCase(ReadKeyCode()) == 'N') return false;
+    if (UpCase(CharacterOf(ReadKey())) == 'N') return false;
   }
   window.close();
   lineCounter = WriteReportHeader(out, wellField, title, DateText(), TimeText(), HeaderKeyPressed);
@@ -357,9 +357,9 @@ int SelectObservationPoint() {
   };
   draw();
   for (;;) {
-    const std::uint8_t key = ReadKeyCode();
-    if (key == keys::kEnter) break;
-    if (key == keys::Extended(keys::kUp)) {
+    const Key key = ReadKey();
+    if (key == Key::Enter) break;
+    if (key == Key::Up) {
       if (current == 1) continue;
       --current;
       if (--row < 1) {
@@ -367,7 +367,7 @@ int SelectObservationPoint() {
         --top;
       }
       draw();
-    } else if (key == keys::Extended(keys::kDown)) {
+    } else if (key == Key::Down) {
       if (current == count) continue;
       ++current;
       if (++row > shown) {
@@ -375,7 +375,7 @@ int SelectObservationPoint() {
         ++top;
       }
       draw();
-    } else if (key == keys::Extended(keys::kHome)) {
+    } else if (key == Key::Home) {
       current = 1;
       row = 1;
       top = 1;

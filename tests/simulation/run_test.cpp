@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/keys.h"
 #include "platform/virtual_console.h"
 #include "printer/printer.h"
 #include "screen/screen.h"
@@ -99,7 +98,7 @@ TEST_F(RunTest, SteppingScreenShowsEachValueAndPausesAfterWellAndTotal) {
   const platform::Page before = vc.page();
   test::TypeKeys(vc, "xx");
   EXPECT_EQ(ScreenRun(Pacing::Stepping), RunEnd::Completed);
-  EXPECT_EQ(vc.pendingBytes(), 0u);
+  EXPECT_EQ(vc.pendingKeys(), 0u);
   EXPECT_EQ(vc.page().cells, before.cells);
 }
 
@@ -107,7 +106,7 @@ TEST_F(RunTest, EscStopsTheSteppingRun) {
   wellField.stepCount = 5;
   test::TypeKeys(vc, "x<Esc>more");
   EXPECT_EQ(ScreenRun(Pacing::Stepping), RunEnd::Stopped);
-  EXPECT_EQ(vc.pendingBytes(), 4u);
+  EXPECT_EQ(vc.pendingKeys(), 4u);
 }
 
 TEST_F(RunTest, UnconfinedScreenShowsDewateringOnlyForThatPoint) {
@@ -140,7 +139,7 @@ TEST_F(RunTest, ContinuousRunWaitsBetweenValuesAndTakesTheStopKey) {
   vc.resetCounters();
   test::TypeKeys(vc, "<Enter>");
   EXPECT_EQ(ScreenRun(Pacing::Continuous), RunEnd::Stopped);
-  EXPECT_EQ(vc.pendingBytes(), 0u);
+  EXPECT_EQ(vc.pendingKeys(), 0u);
   EXPECT_TRUE(vc.delays().empty());
 }
 
@@ -171,7 +170,7 @@ TEST_F(RunTest, RunsNeedWellsPointsAndAquifer) {
   EXPECT_EQ(ExhaustedRow(14).substr(1, 78), Centred("Press return to continue"));
   test::TypeKeys(vc, "x");
   RunAction(17);  // nothing printed, nothing asked after the key
-  EXPECT_EQ(vc.pendingBytes(), 0u);
+  EXPECT_EQ(vc.pendingKeys(), 0u);
   EXPECT_FALSE(vc.page().cursorVisible);
 }
 
@@ -263,7 +262,7 @@ TEST_F(FileTest, ExistingFileIsReplacedOnlyOnYes) {
   chmod(Path("out.xyz").c_str(), 0);
   test::TypeKeys(vc, "n");
   SaveXyzFile(Path("out.xyz"));
-  EXPECT_EQ(vc.pendingBytes(), 0u);
+  EXPECT_EQ(vc.pendingKeys(), 0u);
   chmod(Path("out.xyz").c_str(), 0644);
 }
 
@@ -276,7 +275,7 @@ TEST_F(FileTest, FileThatCannotBeWrittenIsNamedAndNothingIsTouched) {
   EXPECT_NE(message.find("xxx.dat: No such file or directory"), std::string::npos) << message;
   test::TypeKeys(vc, "x");
   SaveTimeDrawdownFile(longName);  // no point list, no status window after the message
-  EXPECT_EQ(vc.pendingBytes(), 0u);
+  EXPECT_EQ(vc.pendingKeys(), 0u);
   EXPECT_EQ(FilesIn(dir.path()), 0u);
 
   // A write-protected file: asked about, then refused by name.
@@ -300,7 +299,7 @@ TEST_F(FileTest, FailedRunLeavesTheOldFile) {
   const platform::Page before = vc.page();
   test::TypeKeys(vc, "y<Enter>x");  // the message's key; no "File is now Saved" key after it
   SaveTimeDrawdownFile(Path("out.dat"));
-  EXPECT_EQ(vc.pendingBytes(), 0u);
+  EXPECT_EQ(vc.pendingKeys(), 0u);
   EXPECT_EQ(vc.page().cells, before.cells);
   EXPECT_EQ(dir.read("out.dat"), "old\r\n");
   EXPECT_EQ(FilesIn(dir.path()), 1u);
