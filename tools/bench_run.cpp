@@ -194,6 +194,7 @@ void ToFile(benchmark::State& state, const char* name, std::int64_t bytes, Write
   }
   std::remove(name);
   state.SetBytesProcessed(state.iterations() * bytes);
+  state.SetLabel("bytes=" + std::to_string(bytes));
 }
 
 void ReportToFile(benchmark::State& state) {
