@@ -296,6 +296,19 @@ TEST(XyzFile, ByteForByte) {
   EXPECT_EQ(Lines(zero.text)[2], "   30000.0        0.0         0.00");
 }
 
+TEST(XyzFile, LineOfADrawdownOfTwoAndAHalfFeet) {
+  // A point on its well with no storage: W(0) everywhere, and a discharge
+  // that makes it 2.5 ft.
+  WellField field;
+  field.aquiferType = AquiferType::Confined;
+  field.aquifer.transmissivity = 10000;
+  AddWell(field, "PW-1", 10, 20, 2.5 * 10000 / (114.6 * WellFunction(0)));
+  AddPoint(field, "OW-1", 10, 20);
+  StringSink sink;
+  ASSERT_EQ(WriteXyzFile(field, 1, 100, sink), RunEnd::Completed);
+  EXPECT_EQ(sink.text, "      10.0       20.0        97.50\r\n");
+}
+
 TEST(XyzFile, NoStepsGiveAnEmptyFile) {
   WellField field = ThreePoints();
   field.stepCount = 0;
