@@ -155,6 +155,13 @@ bool HeaderKeyPressed() {
   return true;
 }
 
+// A run that computes stores an unconfined aquifer's K * b as its
+// transmissivity, as the runs always have.
+void StoreRunTransmissivity() {
+  if (wellField.aquiferType == AquiferType::Unconfined && wellField.stepCount >= 1)
+    wellField.aquifer.transmissivity = wellField.aquifer.conductivity * wellField.aquifer.thickness;
+}
+
 RunEnd PrinterRun() {
   if (!printerDevice.reopen()) {
     ErrorMessage(NamingText("Can not open the printer file ", printerDevice.path(),
@@ -165,6 +172,7 @@ RunEnd PrinterRun() {
   OutputBuffer out(sink);
   int counter = 0;
   if (!ReportHeader(out, counter)) return RunEnd::Stopped;
+  StoreRunTransmissivity();
   RunEnd end = out.failed() ? RunEnd::WriteFailed : WriteReportBody(out, wellField, counter);
   if (!out.flush() && end != RunEnd::InvalidAquifer) end = RunEnd::WriteFailed;
   if (end == RunEnd::InvalidAquifer) ErrorMessage(std::string(kInvalidAquiferText));
@@ -176,6 +184,7 @@ RunEnd PrinterRun() {
 }
 
 RunEnd FileRun(RunOutput output, int point, platform::StagedFile& file) {
+  StoreRunTransmissivity();
   RunEnd end = output == RunOutput::XyzFile ? WriteXyzFile(wellField, wellField.stepCount, wellField.zElevation, file)
                                             : WriteTimeDrawdownFile(wellField, point, file);
   if (end == RunEnd::Completed && !file.commit()) end = RunEnd::WriteFailed;
@@ -282,12 +291,9 @@ void ElevationAction() {
 }  // namespace
 
 RunEnd DrawdownRun(RunOutput output, Pacing pacing, int first, int last, platform::StagedFile* file) {
-  // An unconfined aquifer's transmissivity is K * b, stored as the runs
-  // always have.
-  if (wellField.aquiferType == AquiferType::Unconfined && wellField.stepCount >= 1)
-    wellField.aquifer.transmissivity = wellField.aquifer.conductivity * wellField.aquifer.thickness;
   switch (output) {
     case RunOutput::Screen: {
+      StoreRunTransmissivity();
       ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "Press [Esc] to Quit", 1, 6,
                           80, 17);
       if (pacing == Pacing::Continuous) Put(1, 10, "Press any key to Stop");
