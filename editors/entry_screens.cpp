@@ -10,20 +10,12 @@
 #include "screen/screen.h"
 #include "screen/windows.h"
 #include "editors/editors.h"
+#include "editors/form_values.h"
 #include "wellfield/wellfield.h"
 
 namespace kelo {
 
 namespace {
-
-// Writes a value beside its line, after blanking the rest of the row so that
-// no digits of a wider earlier value stay behind.
-void ShowValue(int column, int row, char kind, double value, int width, int decimals) {
-  const std::uint8_t attr = Attr(MenuColor);
-  const int rest = CurrentWindow().width() - column + 1;
-  if (rest > 0) WriteLine(column, row, attr, std::string(static_cast<std::size_t>(rest), ' '));
-  WriteNumberAt(column, row, attr, kind, value, width, decimals);
-}
 
 // One real value of an aquifer screen, on the row of its line code + 1.
 struct RealLine {
