@@ -5,10 +5,12 @@
 // and the page of at most ten rows that holds it.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "editors/editors.h"
+#include "editors/form_values.h"
 #include "menu/navigation.h"
 #include "platform/keys.h"
 #include "screen/field.h"
@@ -146,7 +148,8 @@ class ListEditor {
 
   const ListLayout& layout_;
   PickList& form_;
-  SavedWindow editorWindow_, listWindow_;
+  // Declared in the order of opening: the list closes before the editor.
+  std::optional<ScopedWindow> editor_, list_;
   int current_ = 1, top_ = 1, bottom_ = 0, rows_ = 0;
   std::uint8_t exit_ = 0;  // the field-exit byte of this editor's own fields
 };
@@ -178,12 +181,12 @@ void ListEditor::LastPageEndingAt(int last) {
 }
 
 void ListEditor::OpenList() {
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), layout_.heading, layout_.listLeft, 7,
-             layout_.listRight, rows_ + 8, listWindow_);
+  list_.emplace(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), layout_.heading, layout_.listLeft, 7,
+                layout_.listRight, rows_ + 8);
 }
 
 void ListEditor::ReopenList() {
-  CloseWindow(listWindow_);
+  list_.reset();
   OpenList();
   Draw();
 }
@@ -226,7 +229,7 @@ void ListEditor::DrawStatus() {
 
 void ListEditor::Run() {
   const std::uint8_t text = Attr(TextColor);
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), text, layout_.title, 1, 1, 80, 25, editorWindow_);
+  editor_.emplace(FrameStyle::SingleFrame, Attr(WindowFrame), text, layout_.title, 1, 1, 80, 25);
   WriteLine(25, 2, text, "Press the Appropriate Key to Edit");
   WriteLine(7, 3, text, layout_.commands[0]);
   WriteLine(7, 4, text, layout_.commands[1]);
@@ -259,8 +262,8 @@ void ListEditor::Run() {
         break;
     }
   }
-  CloseWindow(listWindow_);
-  CloseWindow(editorWindow_);
+  list_.reset();
+  editor_.reset();
 }
 
 // The movement keys; false for any other key. On an empty list they leave
@@ -386,8 +389,7 @@ void ListEditor::Search(bool exact) {
     MessageBox(kMiddleBox.left, kMiddleBox.top, kMiddleBox.right, kMiddleBox.bottom, layout_.searchEmptyText);
     return;
   }
-  SavedWindow saved;
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "", 2, 19, 79, 22, saved);
+  ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "", 2, 19, 79, 22);
   bool escaped = false;  // Esc keeps the previous pattern; it is searched all the same
   if (layout_.pumping) {
     EditField(1, 1, 7, "Enter Search Pattern: ", SearchPattern, escaped, LastFieldExit);
@@ -415,7 +417,7 @@ void ListEditor::Search(bool exact) {
       LastPageEndingAt(found);
     }
   }
-  CloseWindow(saved);
+  window.close();
   Draw();
 }
 
@@ -437,15 +439,13 @@ void ListEditor::DeleteAll() {
 }
 
 void ListEditor::RunForm(int slot, std::string_view title, bool adding) {
-  SavedWindow saved;
-  OpenPickList(form_, title, saved);
+  PickListWindow window(form_, title);
   for (;;) {
     ShowRecord(slot);
     const std::uint8_t code = RunPickList(form_);
     if (code >= layout_.fieldCount) break;  // Esc, or a line the form does not know
     EditRecordField(slot, code, adding);
   }
-  CloseWindow(saved);
 }
 
 void ListEditor::ShowRecord(int slot) {

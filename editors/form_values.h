@@ -1,12 +1,31 @@
-// Values written beside the lines of an editor's form.
+// What the editors' forms share: the window of a pick list used as a form,
+// and the values written beside its lines.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "menu/menu.h"
+#include "menu/navigation.h"
 #include "screen/screen.h"
+#include "screen/windows.h"
 
 namespace kelo {
+
+// A pick list's window, opened by the constructor (OpenPickList) and closed
+// when the scope ends, an exception's unwinding included.
+class PickListWindow {
+ public:
+  PickListWindow(PickList& list, std::string_view title) { OpenPickList(list, title, saved_); }
+  ~PickListWindow() {
+    if (saved_.isOpen()) CloseWindow(saved_);
+  }
+  PickListWindow(const PickListWindow&) = delete;
+  PickListWindow& operator=(const PickListWindow&) = delete;
+
+ private:
+  SavedWindow saved_;
+};
 
 // Writes a value at (column, row) of the current window in "Menu Color",
 // after blanking the rest of the row so that no digits of a wider earlier

@@ -68,8 +68,7 @@ void DeleteGrid() {
 
 void EditGrid(PickList& form) {
   GridSpec& g = wellField.grid;
-  SavedWindow saved;
-  OpenPickList(form, "", saved);
+  PickListWindow window(form, "");
   for (bool done = false; !done;) {
     ShowValue(kValueColumn, 1, 'I', g.columns, 9, 0);
     ShowValue(kValueColumn, 2, 'I', g.rows, 9, 0);
@@ -91,13 +90,10 @@ void EditGrid(PickList& form) {
   // Leaving with a grid defined always generates it afresh, whatever the
   // table held; a refused grid keeps its definition and leaves the points.
   if (g.columns >= 1 && g.rows >= 1) {
-    SavedWindow box;
-    OpenWindow(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 30, 11, 50, 13, box);
+    ScopedWindow box(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 30, 11, 50, 13);
     WriteLine(1, 1, Attr(SystemStatusText), "  Setting up Grid");
     if (!GenerateGrid()) MessageBox(1, 11, 80, 13, "Error! There can not be more than 2000 grid cells. <press return>");
-    CloseWindow(box);
   }
-  CloseWindow(saved);
 }
 
 }  // namespace kelo
