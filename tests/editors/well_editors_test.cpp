@@ -8,6 +8,7 @@
 
 #include "editors/editor_fixture.h"
 #include "editors/editors.h"
+#include "platform/system.h"
 #include "screen/screen.h"
 #include "wellfield/wellfield.h"
 
@@ -315,6 +316,21 @@ TEST_F(WellEditorsTest, ObservationDeletesAndTheLayout) {
   EXPECT_EQ(wellField.observationPointCount, 0);
   EXPECT_EQ(wellField.observationPoint(1).name, " ");
   EXPECT_EQ(wellField.observationLayout, ObservationLayout::Unset);
+}
+
+TEST_F(WellEditorsTest, F1ShowsEachEditorsHelpFile) {
+  const std::string started = platform::StartDirectory();
+  platform::SetStartDirectory(KELO_DATA_SOURCE_DIR);  // the shipped help files
+  Pumps(1);
+  EXPECT_FALSE(RunPumps("<F1>"));
+  EXPECT_TRUE(Contains(3, "Pumping-Well Editor"));
+  EXPECT_FALSE(RunPoints("<F1>"));
+  EXPECT_TRUE(Contains(3, "Observation-Well Editor"));
+  // Any other key only sounds the tone.
+  const int tones = vc.errorTones();
+  EXPECT_TRUE(RunPumps("q<F2><Esc>"));
+  EXPECT_EQ(vc.errorTones(), tones + 2);
+  platform::SetStartDirectory(started);
 }
 
 TEST_F(WellEditorsTest, TheEditorsPutTheScreenBackWhenLeft) {
