@@ -208,6 +208,16 @@ TEST_F(WellEditorsTest, MessagesForFullAndEmptyLists) {
   }
 }
 
+TEST_F(WellEditorsTest, AHundredWellsAddedByKeysThenTheListIsFull) {
+  std::string keys;
+  for (int i = 0; i < 100; ++i) keys += "a<Esc>";
+  EXPECT_FALSE(RunPumps(keys + "a"));
+  EXPECT_EQ(wellField.pumpingWellCount, 100);
+  EXPECT_TRUE(Contains(12, "100 data items are already entered. <press return>"));
+  EXPECT_EQ(Text(24, 35, 4), "100 ");
+  EXPECT_EQ(HighlightRow(kPumpNameColumn), 10);
+}
+
 TEST_F(WellEditorsTest, TheRecordFormStoresEachFieldAndTheListShowsIt) {
   Pumps(0);
   EXPECT_TRUE(RunPumps("anPW1<Enter>x100<Enter>y-200.5<Enter>d50<Enter>t1.5<Enter><Esc>"
