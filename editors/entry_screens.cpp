@@ -72,9 +72,7 @@ void EditTimeSteps(PickList& form) {
     ShowValue(kTimeStepColumn, 3, 'R', f.stepMinutes, 20, 2);
     const std::uint8_t code = RunPickList(form);
     if (code == 0) {
-      std::int16_t count = static_cast<std::int16_t>(f.stepCount);
-      ReadNumber(kTimeStepColumn, 1, 1, 100, 9, count, "", LastFieldExit);
-      f.stepCount = count;
+      ReadCount(kTimeStepColumn, 1, 1, 100, 9, f.stepCount);
     } else if (code == 1) {
       ReadNumber(kTimeStepColumn, 2, 0.0001, 9999999, 9, 9, 0, 9, f.stepDays, "", LastFieldExit);
       f.stepMinutes = f.stepDays * kMinutesPerDay;  // also after Esc

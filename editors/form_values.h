@@ -2,11 +2,14 @@
 // and the values written beside its lines.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "menu/menu.h"
 #include "menu/navigation.h"
+#include "screen/field.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
 
@@ -37,6 +40,17 @@ inline void ShowValue(int column, int row, char kind, double value, int width, i
   const int rest = CurrentWindow().width() - column + 1;
   if (rest > 0) WriteLine(column, row, attr, kBlanks.substr(0, static_cast<std::size_t>(rest)));
   WriteNumberAt(column, row, attr, kind, value, width, decimals);
+}
+
+// Integer entry of a count held as an int: the field works in 16 bits, so a
+// value beyond them (from a file) is offered at the nearest 16-bit bound and
+// kept as it was unless a new value is entered.
+inline void ReadCount(int column, int row, int low, int high, int maxLength, int& count) {
+  using Limits = std::numeric_limits<std::int16_t>;
+  const auto start = static_cast<std::int16_t>(std::clamp<int>(count, Limits::min(), Limits::max()));
+  std::int16_t value = start;
+  ReadNumber(column, row, low, high, maxLength, value, "", LastFieldExit);
+  if (value != start) count = value;
 }
 
 }  // namespace kelo

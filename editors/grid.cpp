@@ -18,11 +18,7 @@ namespace {
 constexpr int kValueColumn = 49;
 constexpr int kMaxCells = kMaxObservationPoints;
 
-void ReadCount(int row, int& count) {
-  std::int16_t value = static_cast<std::int16_t>(count);
-  ReadNumber(kValueColumn, row, 1, 1600, 9, value, "", LastFieldExit);
-  count = value;
-}
+void ReadCells(int row, int& count) { ReadCount(kValueColumn, row, 1, 1600, 9, count); }
 
 void ReadSpacing(int row, double& value) {
   ReadNumber(kValueColumn, row, 1, 1000000, 1, 9, 0, 9, value, "", LastFieldExit);
@@ -77,8 +73,8 @@ void EditGrid(PickList& form) {
     ShowValue(kValueColumn, 5, 'R', g.firstCellX, 9, 2);
     ShowValue(kValueColumn, 6, 'R', g.firstCellY, 9, 2);
     switch (RunPickList(form)) {
-      case 0: ReadCount(1, g.columns); break;
-      case 1: ReadCount(2, g.rows); break;
+      case 0: ReadCells(1, g.columns); break;
+      case 1: ReadCells(2, g.rows); break;
       case 2: ReadSpacing(3, g.spacingX); break;
       case 3: ReadSpacing(4, g.spacingY); break;
       case 4: ReadOrigin(5, g.firstCellX); break;

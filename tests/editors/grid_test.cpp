@@ -128,6 +128,15 @@ TEST_F(GridTest, DeleteRemovesEveryPointAndTheDefinition) {
   EXPECT_EQ(wellField.observationLayout, ObservationLayout::Unset);
 }
 
+TEST_F(GridTest, ACountBeyondSixteenBitsIsKeptWhenItsFieldIsLeft) {
+  // Counts are entered in 16 bits; one from elsewhere that does not fit is
+  // not wrapped by passing through its field.
+  wellField.grid = GridSpec{40000, 0, 1, 1, 0, 0};
+  // The 16-bit bound it is offered at is out of range: the error box, then Esc.
+  EXPECT_TRUE(RunGrid("c<Esc>c<Enter><Enter><Esc><Esc>"));
+  EXPECT_EQ(wellField.grid.columns, 40000);
+}
+
 TEST_F(GridTest, FieldsOfferTheStoredValueWithTheDecimalsItNeeds) {
   // A spacing of 12.5 would start as "13" (0 decimals); it is offered as it
   // is, and passing through the field keeps it.
