@@ -136,7 +136,7 @@ class ListEditor {
   void DrawRow(int index);
   void DrawStatus();
 
-  bool MoveKey(int key);
+  bool MoveKey(Key key);
   void Add();
   void Edit();
   void Delete();
@@ -238,23 +238,22 @@ void ListEditor::Run() {
   OpenList();
   Draw();
 
-  using namespace keys;
   for (;;) {
     form_.selected = 1;  // every Add and Edit starts on the name
-    const std::uint8_t key = ReadKeyCode();
-    const int k = key < 128 ? UpCase(key) : key;
-    if (k == kEscape) break;
-    switch (k) {
+    const Key key = ReadKey();
+    if (key == Key::Escape) break;
+    switch (UpCase(CharacterOf(key))) {
       case 'A': Add(); break;
       case 'E':
-      case kEnter: Edit(); break;
+      case KeyValue(Key::Enter): Edit(); break;
       case 'D': Delete(); break;
       case 'S': Search(false); break;
       case 'X': Search(true); break;
       case 'Z': DeleteAll(); break;
-      case Extended(kF1): ShowHelp(layout_.helpFile); break;
       default:
-        if (MoveKey(k)) {
+        if (key == Key::F1) {
+          ShowHelp(layout_.helpFile);
+        } else if (MoveKey(key)) {
           Draw();
         } else {
           Beep();
@@ -269,30 +268,29 @@ void ListEditor::Run() {
 // The movement keys; false for any other key. On an empty list they leave
 // the view alone (End makes current 0, as the count), so that current never
 // reaches a slot below the first.
-bool ListEditor::MoveKey(int key) {
-  using namespace keys;
+bool ListEditor::MoveKey(Key key) {
   const int count = Count();
   switch (key) {
-    case Extended(kUp):
+    case Key::Up:
       if (count > 0 && current_ > 1) {
         --current_;
         if (current_ < top_) --top_, --bottom_;
       }
       return true;
-    case Extended(kDown):
+    case Key::Down:
       if (count > 0 && current_ < count) {
         ++current_;
         if (current_ > bottom_) ++top_, ++bottom_;
       }
       return true;
-    case Extended(kHome):
+    case Key::Home:
       if (count > 0) FirstPage();
       return true;
-    case Extended(kEnd):
+    case Key::End:
       current_ = count;
       LastPageEndingAt(count);
       return true;
-    case Extended(kPgUp):  // towards the end of the list
+    case Key::PgUp:  // towards the end of the list
       if (count == 0) return true;
       if (bottom_ + rows_ <= count) {
         current_ += rows_, top_ += rows_, bottom_ += rows_;
@@ -301,7 +299,7 @@ bool ListEditor::MoveKey(int key) {
         current_ = top_;
       }
       return true;
-    case Extended(kPgDn):  // towards the start
+    case Key::PgDn:  // towards the start
       if (count == 0) return true;
       if (top_ - rows_ >= 1) {
         current_ -= rows_, top_ -= rows_, bottom_ -= rows_;
@@ -407,7 +405,7 @@ void ListEditor::Search(bool exact) {
   }
   if (found == 0) {
     WriteLine(1, 2, Attr(MenuColor), " No match found <press return> ");
-    ReadKeyCode();
+    ReadKey();
   } else {
     current_ = found;
     if (count <= kPageRows || found <= kPageRows) {

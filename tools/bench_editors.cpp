@@ -60,7 +60,7 @@ void RunEditor(benchmark::State& state, Script script, int itemsPerRun) {
   PickList form = ObservationForm();
   for (auto _ : state) {
     script(vc);
-    vc.key(keys::kEscape);
+    vc.key(Key::Escape);
     EditObservationWells(form);
   }
   state.SetItemsProcessed(state.iterations() * itemsPerRun);
@@ -70,7 +70,7 @@ void Paging(benchmark::State& state) {
   RunEditor(
       state,
       [](platform::VirtualConsole& vc) {
-        for (int i = 0; i < kKeysPerRun / 2; ++i) vc.extended(keys::kPgUp).extended(keys::kPgDn);
+        for (int i = 0; i < kKeysPerRun / 2; ++i) vc.key(Key::PgUp).key(Key::PgDn);
       },
       kKeysPerRun);
 }
@@ -79,7 +79,7 @@ void Moving(benchmark::State& state) {
   RunEditor(
       state,
       [](platform::VirtualConsole& vc) {
-        for (int i = 0; i < kKeysPerRun / 2; ++i) vc.extended(keys::kDown).extended(keys::kUp);
+        for (int i = 0; i < kKeysPerRun / 2; ++i) vc.key(Key::Down).key(Key::Up);
       },
       kKeysPerRun);
 }
@@ -90,7 +90,7 @@ void Search(benchmark::State& state) {
   RunEditor(
       state,
       [](platform::VirtualConsole& vc) {
-        for (int i = 0; i < kSearchesPerRun; ++i) vc.type("xNOWHERE").key(keys::kEnter).key(keys::kEnter);
+        for (int i = 0; i < kSearchesPerRun; ++i) vc.type("xNOWHERE").key(Key::Enter).key(Key::Enter);
       },
       kSearchesPerRun);
 }
