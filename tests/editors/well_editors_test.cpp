@@ -256,6 +256,19 @@ TEST_F(WellEditorsTest, TheRecordFormStoresEachFieldAndTheListShowsIt) {
   EXPECT_EQ(Text(8, 26, 21), "     -5.00       6.00");
 }
 
+TEST_F(WellEditorsTest, FieldExitBytes) {
+  // The x of a new pumping well goes through the shared byte (0 here: Down
+  // does not end the field); the name and the other numbers through the
+  // editor's own, which the name's Enter set to 1 (Down ends the field).
+  Pumps(0);
+  EXPECT_FALSE(RunPumps("anA<Enter>x5<Down>6<Enter>y7<Down>d8<Up><Esc>"));
+  EXPECT_EQ(wellField.pumpingWell(1).name, "A");
+  EXPECT_DOUBLE_EQ(wellField.pumpingWell(1).x, 56);
+  EXPECT_DOUBLE_EQ(wellField.pumpingWell(1).y, 7);
+  EXPECT_DOUBLE_EQ(wellField.pumpingWell(1).discharge, 8);
+  EXPECT_EQ(LastFieldExit, 1);
+}
+
 TEST_F(WellEditorsTest, AcceptedFieldsKeepTheStoredValueAndShowIt) {
   // A loaded 12.345 ft is offered as it is, where the field's own text
   // would read 12.3, and passing through the field keeps it.
