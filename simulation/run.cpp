@@ -24,7 +24,7 @@ constexpr ActionCode kWriteTimeDrawdownFile = 19;
 constexpr ActionCode kRunContinuous = 32;
 constexpr ActionCode kEnterZElevation = 43;
 
-constexpr int kInside = 78;  // columns inside a window of the full width
+constexpr int kInside = 78;            // columns inside a window of the full width
 constexpr int kContinuousPause = 250;  // ms
 
 // A text of the messages that name a file: the name is shortened at its
@@ -294,8 +294,8 @@ RunEnd DrawdownRun(RunOutput output, Pacing pacing, int first, int last, platfor
   switch (output) {
     case RunOutput::Screen: {
       StoreRunTransmissivity();
-      ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "Press [Esc] to Quit", 1, 6,
-                          80, 17);
+      ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "Press [Esc] to Quit", 1, 6, 80,
+                          17);
       if (pacing == Pacing::Continuous) Put(1, 10, "Press any key to Stop");
       ScreenOutput screen(pacing);
       RunRange range = WholeRun(wellField);
@@ -303,7 +303,8 @@ RunEnd DrawdownRun(RunOutput output, Pacing pacing, int first, int last, platfor
       range.lastPoint = std::min(last, range.lastPoint);
       return RunDrawdown(wellField, range, screen);
     }
-    case RunOutput::Printer: return PrinterRun();
+    case RunOutput::Printer:
+      return PrinterRun();
     case RunOutput::XyzFile:
     case RunOutput::TimeDrawdownFile:
       if (file == nullptr || !file->isOpen()) return RunEnd::WriteFailed;
@@ -347,8 +348,7 @@ bool OpenOutputFile(const std::string& name, platform::StagedFile& file) {
 int SelectObservationPoint() {
   const int count = std::clamp(wellField.observationPointCount, 1, kMaxObservationPoints);
   const int shown = std::min(count, 10);
-  ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "Select Well", 2, 7, 25,
-                      shown + 8);
+  ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "Select Well", 2, 7, 25, shown + 8);
   int current = 1, top = 1, row = 1;
   auto draw = [&] {
     for (int i = top; i < top + shown; ++i) {
@@ -397,13 +397,26 @@ void RunAction(ActionCode code) {
   if (PreconditionMet()) {
     const int last = wellField.observationPointCount;
     switch (code) {
-      case kRunStepwise: DrawdownRun(RunOutput::Screen, Pacing::Stepping, 1, last); break;
-      case kRunContinuous: DrawdownRun(RunOutput::Screen, Pacing::Continuous, 1, last); break;
-      case kRunPrinted: DrawdownRun(RunOutput::Printer, Pacing::Stepping, 1, last); break;
-      case kWriteXyzFile: XyzFileAction(); break;
-      case kWriteTimeDrawdownFile: TimeDrawdownFileAction(); break;
-      case kEnterZElevation: ElevationAction(); break;
-      default: break;
+      case kRunStepwise:
+        DrawdownRun(RunOutput::Screen, Pacing::Stepping, 1, last);
+        break;
+      case kRunContinuous:
+        DrawdownRun(RunOutput::Screen, Pacing::Continuous, 1, last);
+        break;
+      case kRunPrinted:
+        DrawdownRun(RunOutput::Printer, Pacing::Stepping, 1, last);
+        break;
+      case kWriteXyzFile:
+        XyzFileAction();
+        break;
+      case kWriteTimeDrawdownFile:
+        TimeDrawdownFileAction();
+        break;
+      case kEnterZElevation:
+        ElevationAction();
+        break;
+      default:
+        break;
     }
   }
   SetCursorVisible(false);

@@ -23,10 +23,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/staged_file.h"
 #include "simulation/drawdown_run.h"
 #include "simulation/kernel.h"
 #include "simulation/outputs.h"
-#include "platform/staged_file.h"
 #include "wellfield/wellfield.h"
 
 namespace {
@@ -81,8 +81,7 @@ const WellField& LargestField() {
 }
 
 void Evaluations(benchmark::State& state, double sum) {
-  state.SetItemsProcessed(state.iterations() * std::int64_t{kelo::kMaxPumpingWells} * kColumns * kRows *
-                          kReportSteps);
+  state.SetItemsProcessed(state.iterations() * std::int64_t{kelo::kMaxPumpingWells} * kColumns * kRows * kReportSteps);
   char label[64];
   std::snprintf(label, sizeof label, "sum=%.10g", sum);
   state.SetLabel(label);
@@ -101,8 +100,8 @@ void PlainKernel(benchmark::State& state) {
         double total = 0;
         for (int w = 1; w <= f.pumpingWellCount; ++w) {
           const kelo::PumpingWell& well = f.pumpingWell(w);
-          total += *kelo::WellDrawdown(well.x, well.y, point.x, point.y, f.aquifer.transmissivity, well.daysBefore,
-                                       t, well.discharge, f.aquifer.storage);
+          total += *kelo::WellDrawdown(well.x, well.y, point.x, point.y, f.aquifer.transmissivity, well.daysBefore, t,
+                                       well.discharge, f.aquifer.storage);
         }
         benchmark::DoNotOptimize(total);
         sum += total;
@@ -212,7 +211,8 @@ bool RawWrite(kelo::platform::StagedFile& file, std::int64_t bytes) {
     return text;
   }();
   for (std::int64_t left = bytes; left > 0;) {
-    const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size())));
+    const std::size_t n =
+        static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size())));
     if (!file.write(std::string_view(chunk.data(), n))) return false;
     left -= static_cast<std::int64_t>(n);
   }

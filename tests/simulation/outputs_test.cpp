@@ -1,11 +1,11 @@
 #include "simulation/outputs.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "simulation/kernel.h"
 #include "support/test_support.h"

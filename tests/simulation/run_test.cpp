@@ -125,8 +125,7 @@ TEST_F(RunTest, UnconfinedScreenShowsDewateringOnlyForThatPoint) {
   EXPECT_THROW(ScreenRun(Pacing::Stepping), ScriptExhausted);
   EXPECT_EQ(WindowRow(3).substr(0, 46), "          Drawdown at Observation point: Near ");
   EXPECT_EQ(WindowRow(8), Padded("          Aquifer is dewatered"));
-  EXPECT_EQ(WindowRow(9),
-            Padded("            Total Drawdown correct for water Table:        20.00 Ft."));
+  EXPECT_EQ(WindowRow(9), Padded("            Total Drawdown correct for water Table:        20.00 Ft."));
   EXPECT_DOUBLE_EQ(wellField.aquifer.transmissivity, 500 * 20);  // K * b, kept
 }
 
