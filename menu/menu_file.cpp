@@ -130,7 +130,12 @@ std::unique_ptr<Menu> ReadMenu(TextReader& reader) {
 
 std::unique_ptr<Menu> LoadMenuFile(const std::string& path) {
   TextReader reader;
-  if (!reader.open(path)) return nullptr;
+  if (!reader.open(path)) {
+    if (reader.openStatus() == platform::FileStatus::Missing) return nullptr;
+    // There, but no file to read (a pipe, a device, unreadable, or far larger
+    // than any menu file).
+    throw platform::InputError(path, "read menu", platform::kErrorDiskRead, "");
+  }
   // The heading: its first character and up to 80 more; the rest is skipped.
   reader.readLine(81);
   std::unique_ptr<Menu> top = ReadMenu(reader);

@@ -1,11 +1,12 @@
 #include "printer/printer.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
+
+#include "platform/safe_open.h"
 
 namespace kelo {
 
@@ -15,7 +16,9 @@ PrinterDevice::~PrinterDevice() { close(); }
 
 bool PrinterDevice::open(const std::string& path) {
   close();
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // The spool is a file or a printer port; a named pipe would hold the
+  // program up until something reads it.
+  fd_ = platform::OpenForAppending(path, true);
   return fd_ >= 0;
 }
 
