@@ -60,7 +60,7 @@ FileStatus ReadRegularFile(const std::string& path, std::size_t maxBytes, std::s
 
 int OpenForAppending(const std::string& path, bool allowCharacterDevice) {
   // A named pipe with no reader fails here with ENXIO instead of waiting.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
   struct stat info {};
   const bool fits = fstat(fd, &info) == 0 && (S_ISREG(info.st_mode) || (allowCharacterDevice && S_ISCHR(info.st_mode)));

@@ -28,7 +28,7 @@ inline constexpr std::size_t kTextFileLimit = std::size_t{4} << 20;
 // `content` is empty.
 FileStatus ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content);
 
-// Opens `path` for writing at its end, creating it (mode 0666 less the
+// Opens `path` for writing at its end, creating it (mode 0644 less the
 // umask) when missing. Refuses, and returns -1, what is neither a regular
 // file nor, with `allowCharacterDevice`, a character device; a named pipe is
 // refused without waiting for a reader. The descriptor is blocking once

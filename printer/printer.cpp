@@ -1,42 +1,11 @@
 #include "printer/printer.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdio>
-
-#include "platform/safe_open.h"
 
 namespace kelo {
 
 PrinterDevice printerDevice;
-
-PrinterDevice::~PrinterDevice() { close(); }
-
-bool PrinterDevice::open(const std::string& path) {
-  close();
-  // The spool is a file or a printer port; a named pipe would hold the
-  // program up until something reads it.
-  fd_ = platform::OpenForAppending(path, true);
-  return fd_ >= 0;
-}
-
-void PrinterDevice::close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
-bool PrinterDevice::write(std::string_view bytes) {
-  if (fd_ < 0) return false;
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 bool PrinterDevice::write(std::uint8_t byte) {
   const char c = static_cast<char>(byte);
