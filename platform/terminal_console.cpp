@@ -5,8 +5,11 @@
 #endif
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -16,6 +19,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/replace_file.h"
 #include "platform/terminal_picture.h"
 
 namespace kelo::platform {
@@ -33,12 +37,67 @@ void RestoreTerminalFromSignal() {
   }
 }
 
-// Termination and crash signals alike: give the terminal back, then let the
-// signal take its default course.
+// Termination and crash signals alike: give the terminal back and remove a
+// half-written file, then let the signal take its default course.
 extern "C" void HandleFatalSignal(int sig) {
+  RemoveUnfinishedReplacement();
   RestoreTerminalFromSignal();
   signal(sig, SIG_DFL);
   raise(sig);
+}
+
+// The program's terminal modes and the sequence that puts the keypad into
+// the mode curses reads it in, kept for the continue handler.
+struct termios programModes;
+volatile sig_atomic_t haveProgramModes = 0;
+char keypadOn[64];
+std::size_t keypadOnLength = 0;
+
+void NoteProgramMode() {
+  haveProgramModes = 0;
+  haveProgramModes = tcgetattr(STDIN_FILENO, &programModes) == 0 ? 1 : 0;
+  keypadOnLength = 0;
+  const char* smkx = tigetstr("smkx");
+  if (smkx != nullptr && smkx != reinterpret_cast<char*>(-1)) {
+    const std::size_t n = std::strlen(smkx);
+    if (n < sizeof keypadOn) {
+      std::memcpy(keypadOn, smkx, n);
+      keypadOnLength = n;
+    }
+  }
+}
+
+// Back in the foreground after a stop (a suspend by curses' own handler, or
+// a plain stop): the terminal modes and the keypad mode come back at once,
+// not with the next key read, so the first arrow key is read as one key.
+extern "C" void HandleContinue(int) {
+  if (!displayIsOpen) return;
+  const int savedErrno = errno;
+  // Continued in the background: the modes wait for the foreground.
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  if (foreground >= 0 && foreground != getpgrp()) {
+    errno = savedErrno;
+    return;
+  }
+  if (haveProgramModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes);
+  for (std::size_t done = 0; done < keypadOnLength;) {
+    const ssize_t n = write(STDOUT_FILENO, keypadOn + done, keypadOnLength - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  errno = savedErrno;
+}
+
+// No more input from the terminal: it hung up (the window was closed, the
+// line dropped) or gave an end-of-file. Checked only after a read that
+// should have waited came back empty.
+bool TerminalGone() {
+  struct pollfd in {STDIN_FILENO, POLLIN, 0};
+  if (poll(&in, 1, 0) <= 0) return false;
+  if (in.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  int waiting = 0;
+  return (in.revents & POLLIN) && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0;
 }
 
 void InstallSignalHandlers() {
@@ -46,6 +105,11 @@ void InstallSignalHandlers() {
   sa.sa_handler = HandleFatalSignal;
   sigemptyset(&sa.sa_mask);
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(sig, &sa, nullptr);
+  struct sigaction resume {};
+  resume.sa_handler = HandleContinue;
+  resume.sa_flags = SA_RESTART;
+  sigemptyset(&resume.sa_mask);
+  sigaction(SIGCONT, &resume, nullptr);
 #if !defined(__SANITIZE_ADDRESS__)
   sa.sa_flags = SA_RESETHAND;
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
@@ -128,6 +192,7 @@ DisplayKind TerminalConsole::openDisplay() {
   meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   leaveok(stdscr, FALSE);
+  NoteProgramMode();
 
   const char* noColor = std::getenv("NO_COLOR");
   bool wantColor = has_colors() && !(noColor != nullptr && noColor[0] != '\0');
@@ -325,7 +390,11 @@ bool TerminalConsole::pollKey(bool wait) {
   wint_t wc = 0;
   int kind = get_wch(&wc);
   if (!wait) nodelay(stdscr, FALSE);
-  if (kind == ERR) return false;
+  if (kind == ERR) {
+    // The user is gone: end as on a hang-up signal, terminal restored.
+    if (wait && TerminalGone()) HandleFatalSignal(SIGHUP);
+    return false;
+  }
   queueKey(static_cast<int>(wc), kind == KEY_CODE_YES);
   return true;
 }
