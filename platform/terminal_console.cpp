@@ -433,6 +433,11 @@ bool TerminalConsole::runShell(std::string_view message) {
   def_prog_mode();
   endwin();
   displayIsOpen = 0;
+  // A clear terminal, so that nothing on it from before passes for the
+  // shell's output.
+  const char* clearScreen = tigetstr("clear");
+  if (clearScreen != nullptr && clearScreen != reinterpret_cast<char*>(-1)) putp(clearScreen);
+  std::fflush(stdout);
   std::fwrite(message.data(), 1, message.size(), stdout);
   std::fputs("\n", stdout);
   std::fflush(stdout);
