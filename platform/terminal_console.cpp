@@ -163,6 +163,17 @@ const char kEnlargeRequest[] = "Please enlarge the terminal to at least 80 x 25 
 
 }  // namespace
 
+MonochromeLook MonochromeLookOf(std::uint8_t attr) {
+  const int fg = attr & 0x0F;
+  const int bg = (attr >> 4) & 0x07;
+  MonochromeLook look;
+  look.reverse = bg != 0;
+  look.dim = fg == 8;
+  look.bold = (fg & 8) != 0 && !look.dim;
+  look.blink = (attr & 0x80) != 0;
+  return look;
+}
+
 TerminalConsole::TerminalConsole() { liveConsole = this; }
 
 TerminalConsole::~TerminalConsole() {
@@ -258,11 +269,14 @@ void TerminalConsole::drawCell(int row, int column, const Cell& cell) {
   if (color_) {
     pair = PairFor(fg, bg, brightColors_);
     if ((fg & 8) && !brightColors_) attrs |= A_BOLD;
+    if (cell.attr & 0x80) attrs |= A_BLINK;
   } else {
-    if (bg != 0) attrs |= A_REVERSE;
-    if (fg & 8) attrs |= A_BOLD;
+    const MonochromeLook look = MonochromeLookOf(cell.attr);
+    if (look.reverse) attrs |= A_REVERSE;
+    if (look.bold) attrs |= A_BOLD;
+    if (look.dim) attrs |= A_DIM;
+    if (look.blink) attrs |= A_BLINK;
   }
-  if (cell.attr & 0x80) attrs |= A_BLINK;
 
   if (utf8_) {
     wchar_t wc[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};

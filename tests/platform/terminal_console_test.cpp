@@ -161,6 +161,44 @@ TEST(TerminalConsole, TheKeypadModeComesBackOnContinue) {
   EXPECT_NE(child.output.find(keypadOn), std::string::npos);
 }
 
+// The terminal is cleared before the shell's line, so that old output is
+// not taken for the shell's.
+TEST(TerminalConsole, TheShellStartsOnAClearTerminal) {
+  PtyChild child([](PtyChild& self) {
+    TerminalConsole console;
+    console.openDisplay();
+    console.present();
+    setenv("SHELL", "/bin/true", 1);
+    console.runShell("the shell's line");
+    self.ready();
+    console.readByte();
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.waitReady());
+  child.pump(100ms);
+  const std::size_t line = child.output.find("the shell's line");
+  ASSERT_NE(line, std::string::npos);
+  const std::size_t fullScreenEnds = child.output.rfind("\x1b[?1049l", line);  // xterm's
+  ASSERT_NE(fullScreenEnds, std::string::npos);
+  const std::size_t cleared = child.output.find("\x1b[H\x1b[2J", fullScreenEnds);
+  EXPECT_LT(cleared, line);
+}
+
+TEST(TerminalConsole, MonochromeLooks) {
+  struct Case {
+    std::uint8_t attr;
+    MonochromeLook look;
+  } cases[] = {
+      {0x07, {}},                                // normal text
+      {0x0F, {.bold = true}},                    // bright
+      {0x08, {.dim = true}},                     // an inactive menu item: back, not out
+      {0x78, {.reverse = true, .dim = true}},    // the same on the bar
+      {0x70, {.reverse = true}},                 // a bar
+      {0x8F, {.bold = true, .blink = true}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MonochromeLookOf(c.attr), c.look) << int(c.attr);
+}
+
 // A termination signal in the middle of replacing a file leaves no
 // temporary file behind.
 TEST(TerminalConsole, ASignalDuringAFileReplacementRemovesTheTemporaryFile) {
