@@ -1,6 +1,10 @@
 #include "menu/menu_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -249,6 +253,23 @@ TEST(MenuFile, MenusNestFiveLevelsDeepAndNoDeeper) {
       EXPECT_EQ(e.errorNumber, platform::kErrorRangeCheck);
     }
   }
+}
+
+// What is there but is no menu file to read (a named pipe, a directory, a
+// file far larger than any menu file) is refused with an input error at
+// once, not waited on, read without end or taken for a missing file.
+TEST(MenuFile, WhatIsNoFileToReadIsAnInputError) {
+  test::TempDir dir;
+  ASSERT_EQ(mkfifo((dir.path() / "pipe.MNI").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir.path() / "folder.MNI");
+  dir.write("large.MNI", "Heading\n" + std::string(std::size_t{5} << 20, ' '));
+  alarm(10);  // a blocking open would wait here for good
+  for (const char* name : {"pipe.MNI", "folder.MNI", "large.MNI"}) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(LoadMenuFile((dir.path() / name).string()), platform::InputError);
+  }
+  alarm(0);
+  EXPECT_EQ(LoadMenuFile((dir.path() / "absent.MNI").string()), nullptr);
 }
 
 TEST(MenuFile, FindMenuFileLooksInTheCurrentDirectoryRegardlessOfCase) {
