@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return vc;
   }();
   kelo::colorConfigPath = kelo::fuzz::WriteScratchFile("kelo.sys", data, size);
-  console->key('\r');  // for a notice, should one come up
+  console->key(kelo::Key::Enter);  // for a notice, should one come up
   try {
     kelo::LoadColorConfiguration();
   } catch (const kelo::platform::ScriptExhausted&) {
   }
-  while (console->pendingBytes() > 0) console->readByte();
+  while (console->pendingKeys() > 0) console->readKey();
   return 0;
 }

@@ -21,11 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kelo::fuzz::WriteScratchFile("FUZZ.HLP", data, size);
   // Enough keys to page through any input the fuzzer makes; a message box
   // takes one.
-  for (int i = 0; i < 64; ++i) console->key('\r');
+  for (int i = 0; i < 64; ++i) console->key(kelo::Key::Enter);
   try {
     kelo::ShowHelp("FUZZ.HLP");
   } catch (const kelo::platform::ScriptExhausted&) {
   }
-  while (console->pendingBytes() > 0) console->readByte();
+  while (console->pendingKeys() > 0) console->readKey();
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/replace_file.h"
@@ -65,17 +67,25 @@ class PtyChild {
   }
 
   bool started() const { return pid_ > 0; }
-  void ready() { (void)!write(ready_[1], "R", 1); }
-  // Waits for the body's ready(), reading the terminal meanwhile.
-  bool waitReady() {
-    for (int i = 0; i < 500; ++i) {
+  // From the body: the test may act now; a result for the test.
+  void ready() { report('R'); }
+  void report(char c) { (void)!write(ready_[1], &c, 1); }
+  // Waits for the body's report, reading the terminal meanwhile; 0 when
+  // none came within `limit`.
+  char waitReport(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
       pump(10ms);
       struct pollfd p {ready_[0], POLLIN, 0};
       char c = 0;
-      if (poll(&p, 1, 0) == 1 && read(ready_[0], &c, 1) == 1) return true;
+      if (poll(&p, 1, 0) == 1 && read(ready_[0], &c, 1) == 1) return c;
     }
-    return false;
+    return 0;
   }
+  bool waitReady() { return waitReport(5s) == 'R'; }
+  // Keys typed at the terminal.
+  void type(std::string_view bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
+  int master() const { return master_; }
   // What the program wrote to the terminal, read for `time`.
   void pump(std::chrono::milliseconds time) {
     const auto end = std::chrono::steady_clock::now() + time;
@@ -126,7 +136,7 @@ void WaitForAKey(PtyChild& child) {
   console.openDisplay();
   console.present();
   child.ready();
-  console.readByte();
+  console.readKey();
 }
 
 // The terminal hangs up (its window closed) without a signal reaching the
@@ -143,22 +153,34 @@ TEST(TerminalConsole, EndsWhenTheTerminalHangsUp) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
 }
 
-// After a stop and continue the keypad is back in the mode keys are read
-// in before the next key arrives, so that key is read as one key.
-TEST(TerminalConsole, TheKeypadModeComesBackOnContinue) {
-  const std::string keypadOn = "\x1b[?1h\x1b=";  // xterm's
-  PtyChild child(WaitForAKey);
+// Stopped, and the terminal set back to line mode meanwhile (as a shell
+// does for itself): on continue the program's modes come back at once, so a
+// key arrives without a line end and is not echoed.
+TEST(TerminalConsole, TheTerminalModesComeBackOnContinue) {
+  PtyChild child([](PtyChild& self) {
+    TerminalConsole console;
+    console.openDisplay();
+    console.present();
+    self.ready();
+    const Key key = console.readKey();
+    self.report(KeyValue(key) == KeyValue(Key::Up) ? 'U' : '?');
+    console.readKey();
+  });
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.waitReady());
   child.pump(100ms);
-  ASSERT_NE(child.output.find(keypadOn), std::string::npos) << "the keypad mode is set at the start";
-  kill(child.pid(), SIGTSTP);
+  kill(child.pid(), SIGSTOP);
   ASSERT_TRUE(child.waitStopped());
-  child.pump(100ms);
-  child.output.clear();
+  struct termios modes {};
+  ASSERT_EQ(tcgetattr(child.master(), &modes), 0);
+  modes.c_lflag |= ICANON | ECHO;
+  ASSERT_EQ(tcsetattr(child.master(), TCSANOW, &modes), 0);
   kill(child.pid(), SIGCONT);
-  child.pump(300ms);
-  EXPECT_NE(child.output.find(keypadOn), std::string::npos);
+  child.pump(200ms);
+  child.output.clear();
+  child.type("\x1b[A");
+  EXPECT_EQ(child.waitReport(2s), 'U');
+  EXPECT_EQ(child.output.find("[A"), std::string::npos) << "echoed";
 }
 
 // The terminal is cleared before the shell's line, so that old output is
@@ -171,7 +193,7 @@ TEST(TerminalConsole, TheShellStartsOnAClearTerminal) {
     setenv("SHELL", "/bin/true", 1);
     console.runShell("the shell's line");
     self.ready();
-    console.readByte();
+    console.readKey();
   });
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.waitReady());
