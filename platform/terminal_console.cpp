@@ -55,11 +55,27 @@ void NoteProgramMode() {
   haveProgramModes = tcgetattr(STDIN_FILENO, &programModes) == 0 ? 1 : 0;
 }
 
-// Back after a stop: the terminal modes come back at once, whatever the
-// shell set meanwhile, so the next key is read as the program reads keys
-// (raw, unechoed), not only after a line end.
+// Curses' own suspend handler, which the one here wraps: it gives the
+// terminal back, stops, and on continuing notes the terminal's modes as the
+// ones to leave it in and takes the display back itself.
+struct sigaction cursesSuspend {};
+volatile sig_atomic_t suspending = 0;
+
+extern "C" void HandleSuspend(int sig, siginfo_t* info, void* context) {
+  suspending = 1;
+  if (cursesSuspend.sa_flags & SA_SIGINFO) {
+    cursesSuspend.sa_sigaction(sig, info, context);
+  } else {
+    cursesSuspend.sa_handler(sig);
+  }
+  suspending = 0;
+}
+
+// Back after a plain stop: the terminal modes come back at once, whatever
+// the shell set meanwhile, so the next key is read as the program reads
+// keys (raw, unechoed), not only after a line end.
 extern "C" void HandleContinue(int) {
-  if (!displayIsOpen || !haveProgramModes) return;
+  if (!displayIsOpen || !haveProgramModes || suspending) return;
   const int savedErrno = errno;
   // Continued in the background: the modes wait for the foreground.
   const pid_t foreground = tcgetpgrp(STDIN_FILENO);
@@ -88,6 +104,18 @@ void InstallSignalHandlers() {
   resume.sa_flags = SA_RESTART;
   sigemptyset(&resume.sa_mask);
   sigaction(SIGCONT, &resume, nullptr);
+  struct sigaction suspend {};
+  if (sigaction(SIGTSTP, nullptr, &suspend) == 0 && (suspend.sa_flags & SA_SIGINFO) == 0 &&
+      suspend.sa_handler != SIG_DFL && suspend.sa_handler != SIG_IGN) {
+    cursesSuspend = suspend;
+    suspend.sa_sigaction = HandleSuspend;
+    suspend.sa_flags |= SA_SIGINFO;
+    sigaction(SIGTSTP, &suspend, nullptr);
+  } else if ((suspend.sa_flags & SA_SIGINFO) && suspend.sa_sigaction != HandleSuspend) {
+    cursesSuspend = suspend;
+    suspend.sa_sigaction = HandleSuspend;
+    sigaction(SIGTSTP, &suspend, nullptr);
+  }
 #if !defined(__SANITIZE_ADDRESS__)
   sa.sa_flags = SA_RESETHAND;
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);

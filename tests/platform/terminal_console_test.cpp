@@ -183,6 +183,37 @@ TEST(TerminalConsole, TheTerminalModesComeBackOnContinue) {
   EXPECT_EQ(child.output.find("[A"), std::string::npos) << "echoed";
 }
 
+// Suspended (the terminal's suspend key or signal) and continued: the
+// program reads keys again at once, and on leaving gives the terminal back
+// in the modes it found it in.
+TEST(TerminalConsole, SuspendAndContinueKeepTheTerminalsOwnModes) {
+  PtyChild child([](PtyChild& self) {
+    TerminalConsole console;
+    console.openDisplay();
+    console.present();
+    self.ready();
+    const Key key = console.readKey();
+    console.closeDisplay();
+    self.report(KeyValue(key) == KeyValue(Key::Up) ? 'U' : '?');
+    console.readKey();
+  });
+  ASSERT_TRUE(child.started());
+  struct termios before {};
+  ASSERT_EQ(tcgetattr(child.master(), &before), 0);
+  ASSERT_TRUE(child.waitReady());
+  child.pump(100ms);
+  kill(child.pid(), SIGTSTP);
+  ASSERT_TRUE(child.waitStopped());
+  child.pump(100ms);
+  kill(child.pid(), SIGCONT);
+  child.pump(200ms);
+  child.type("\x1b[A");
+  EXPECT_EQ(child.waitReport(2s), 'U');
+  struct termios after {};
+  ASSERT_EQ(tcgetattr(child.master(), &after), 0);
+  EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), before.c_lflag & (ICANON | ECHO | ISIG));
+}
+
 // The terminal is cleared before the shell's line, so that old output is
 // not taken for the shell's.
 TEST(TerminalConsole, TheShellStartsOnAClearTerminal) {
