@@ -2,7 +2,6 @@
 // free-memory figure and the clock.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,16 +53,6 @@ bool ChangeDrive(char letter);
 // letter case; otherwise the one such file (of several, the first in byte
 // order). The directory part stays as typed.
 std::string ResolveNameIgnoringCase(const std::string& path);
-
-// Can `path` be opened for reading? (A directory can.) Opens without
-// blocking, so a named pipe answers at once.
-bool CanOpenForReading(const std::string& path);
-
-enum class ReadResult { Done, CannotOpen, TooLarge, ReadFailed };
-// Reads a regular file whole into `content`, refusing one larger than
-// maxBytes. Anything but a regular file (a directory, a pipe, a device)
-// cannot be opened. Never blocks.
-ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& content);
 
 // The data directory of the installed program (menu and help files), or the
 // one set by KELO_DATA_DIR at build time; the directory next to the

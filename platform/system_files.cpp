@@ -1,13 +1,10 @@
 // Finding data files: exact names first, then a match regardless of letter
 // case (the names in the menu file were written for a case-blind file system).
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -115,54 +112,6 @@ std::string ResolveNameIgnoringCase(const std::string& path) {
   const std::string directory = path.substr(0, slash);  // "" for a name at the root
   const auto found = FindFileInDirectory(directory, path.substr(slash + 1));
   return found ? *found : path;
-}
-
-bool CanOpenForReading(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
-}
-
-ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& content) {
-  content.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return ReadResult::CannotOpen;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return ReadResult::CannotOpen;
-  }
-  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-    ::close(fd);
-    return ReadResult::TooLarge;
-  }
-  // The file may grow while it is read: read at most one byte beyond the
-  // limit to tell.
-  content.resize(static_cast<std::size_t>(st.st_size) + 1);
-  std::size_t got = 0;
-  for (;;) {
-    if (got == content.size()) {
-      if (content.size() > maxBytes) break;
-      content.resize(std::min(maxBytes + 1, content.size() * 2 + 4096));
-    }
-    const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      content.clear();
-      return ReadResult::ReadFailed;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  if (got > maxBytes) {
-    content.clear();
-    return ReadResult::TooLarge;
-  }
-  content.resize(got);
-  return ReadResult::Done;
 }
 
 std::string InstalledDataDirectory() {

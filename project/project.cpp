@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/replace_file.h"
-#include "platform/system.h"
+#include "platform/safe_open.h"
+#include "platform/staged_file.h"
 #include "project/project_file.h"
 #include "screen/file_picker.h"
 #include "screen/screen.h"
@@ -55,7 +55,7 @@ void Save() {
     return;
   }
   const std::string path = f.mainFileName;
-  if (platform::CanOpenForReading(path)) {
+  if (platform::PathExists(path)) {
     char answer = 'N';
     AskYesNo(1, 11, 80, 13, " This File already exists.  Overwrite it (Y/N)? ", answer);
     if (answer != 'Y') {
@@ -63,18 +63,17 @@ void Save() {
       return;
     }
   }
-  const std::string content = ProjectFileText(f);
   SavedWindow status;
   OpenStatusBox("Saving File", status);
-  std::string error;
-  const platform::ReplaceStatus result = platform::ReplaceFileReporting(path, content, error);
+  int error = 0;
+  const ProjectWrite result = WriteProjectFile(path, f, error);
   CloseWindow(status);
-  if (result == platform::ReplaceStatus::NotCreated) {
+  if (result == ProjectWrite::NotCreated) {
     MessageBox(1, 11, 80, 13, "File not found or invalid path - Press any key");
     f.mainFileName = "none";
-  } else if (result == platform::ReplaceStatus::NotWritten) {
+  } else if (result == ProjectWrite::NotWritten) {
     // The old file is still in place, whole.
-    MessageBox(1, 11, 80, 13, ErrorText(path, "not saved: " + error + "."));
+    MessageBox(1, 11, 80, 13, ErrorText(path, "not saved: " + platform::ErrorText(error) + "."));
     f.mainFileName = "none";
   }
 }
@@ -91,8 +90,8 @@ void Load() {
   }
   const std::string path = f.mainFileName;
   std::string bytes;
-  const platform::ReadResult read = platform::ReadWholeFile(path, kMaxProjectFileBytes, bytes);
-  if (read == platform::ReadResult::CannotOpen) {
+  const platform::FileStatus read = platform::ReadRegularFile(path, kMaxProjectFileBytes, bytes);
+  if (read != platform::FileStatus::Ok && read != platform::FileStatus::TooLarge) {
     NoticeBox(1, 11, 80, 13, " File does not exist.  <press return> ");
     f.mainFileName = remembered;
     return;
@@ -100,10 +99,8 @@ void Load() {
   SavedWindow status;
   OpenStatusBox("Loading File", status);
   std::string refusal;
-  if (read == platform::ReadResult::TooLarge) {
+  if (read == platform::FileStatus::TooLarge) {
     refusal = ErrorText(path, "is larger than " + std::to_string(kMaxProjectFileBytes >> 20) + " MB.");
-  } else if (read == platform::ReadResult::ReadFailed) {
-    refusal = ErrorText(path, "could not be read.");
   } else {
     f.mainFileName = remembered;  // as it stays on a refusal
     if (const auto error = ParseProjectFile(bytes, f)) {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/replace_file.h"
-#include "platform/system.h"
+#include "platform/safe_open.h"
+#include "platform/staged_file.h"
 #include "text/format.h"
 #include "text/number_text.h"
 
@@ -312,29 +312,45 @@ std::string DescribeProjectFileError(const std::string& fileName, const ProjectF
 
 std::optional<std::string> ReadProjectFile(const std::string& path, WellField& into) {
   std::string bytes;
-  switch (platform::ReadWholeFile(path, kMaxProjectFileBytes, bytes)) {
-    case platform::ReadResult::Done:
+  switch (platform::ReadRegularFile(path, kMaxProjectFileBytes, bytes)) {
+    case platform::FileStatus::Ok:
       break;
-    case platform::ReadResult::CannotOpen:
-      return path + ": file does not exist or cannot be opened";
-    case platform::ReadResult::TooLarge:
+    case platform::FileStatus::Missing:
+      return path + ": no such file";
+    case platform::FileStatus::NotRegular:
+      return path + ": not a file";
+    case platform::FileStatus::Unreadable:
+      return path + ": the file cannot be read";
+    case platform::FileStatus::TooLarge:
       return path + ": larger than " + std::to_string(kMaxProjectFileBytes >> 20) + " MB, not a project file";
-    case platform::ReadResult::ReadFailed:
-      return path + ": the file could not be read";
   }
   if (auto error = ParseProjectFile(bytes, into)) return DescribeProjectFileError(path, *error);
   return std::nullopt;
 }
 
+ProjectWrite WriteProjectFile(const std::string& path, const WellField& field, int& error) {
+  error = 0;
+  const std::string text = ProjectFileText(field);
+  platform::StagedFile file;
+  if (!file.open(path)) {
+    error = file.error();
+    return ProjectWrite::NotCreated;
+  }
+  if (file.write(text) && file.commit()) return ProjectWrite::Done;
+  error = file.error();
+  file.abort();
+  return ProjectWrite::NotWritten;
+}
+
 std::optional<std::string> WriteProjectFile(const std::string& path, const WellField& field) {
-  std::string error;
-  switch (platform::ReplaceFileReporting(path, ProjectFileText(field), error)) {
-    case platform::ReplaceStatus::Done:
+  int error = 0;
+  switch (WriteProjectFile(path, field, error)) {
+    case ProjectWrite::Done:
       return std::nullopt;
-    case platform::ReplaceStatus::NotCreated:
-      return path + ": cannot be created: " + error;
-    case platform::ReplaceStatus::NotWritten:
-      return path + ": not written (" + error + "); the old file is unchanged";
+    case ProjectWrite::NotCreated:
+      return path + ": cannot be created: " + platform::ErrorText(error);
+    case ProjectWrite::NotWritten:
+      return path + ": not written (" + platform::ErrorText(error) + "); the old file is unchanged";
   }
   return std::nullopt;
 }

@@ -51,8 +51,20 @@ std::string DescribeProjectFileError(const std::string& fileName, const ProjectF
 // unchanged then.
 std::optional<std::string> ReadProjectFile(const std::string& path, WellField& into);
 
-// Writes `field` to `path` atomically: the old file stays as it was unless
-// the whole new one is in place. nullopt when done, else why not.
+// How a write of a project file went: Done; NotCreated when no file can be
+// made at `path` (no such directory, no permission, a directory or a
+// write-protected file of that name); NotWritten when it was begun but not
+// completed (a full disk, a directory turned read-only). The old file is
+// untouched unless Done.
+enum class ProjectWrite { Done, NotCreated, NotWritten };
+
+// Writes `field` to `path` through a temporary file beside it, renamed over
+// the old file only when every byte is written and flushed. `error` gets the
+// errno of a failure.
+ProjectWrite WriteProjectFile(const std::string& path, const WellField& field, int& error);
+
+// The same, for callers without the screen: nullopt when done, else why not
+// as a sentence naming the file.
 std::optional<std::string> WriteProjectFile(const std::string& path, const WellField& field);
 
 }  // namespace kelo

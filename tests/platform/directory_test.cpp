@@ -41,7 +41,7 @@ TEST(DirectoryTest, ListsSubdirectoriesAndRegularFilesWithTheirKind) {
   EXPECT_NE(std::find(root->begin(), root->end(), DirectoryEntry{"tmp", EntryKind::Directory}), root->end());
 }
 
-TEST(DirectoryTest, DeletesFilesOnlyAndReadsWithoutBlocking) {
+TEST(DirectoryTest, DeletesFilesOnly) {
   test::TempDir dir;
   dir.write("site.kel", "abc");
   fs::create_directory(dir.path() / "empty");
@@ -52,16 +52,7 @@ TEST(DirectoryTest, DeletesFilesOnlyAndReadsWithoutBlocking) {
   EXPECT_FALSE(DeleteFile("missing"));
   EXPECT_TRUE(fs::is_directory(dir.path() / "empty"));
   EXPECT_TRUE(fs::is_symlink(dir.path() / "dirlink"));
-
-  std::string content;
-  EXPECT_EQ(ReadWholeFile("site.kel", 3, content), ReadResult::Done);
-  EXPECT_EQ(content, "abc");
-  EXPECT_EQ(ReadWholeFile("site.kel", 2, content), ReadResult::TooLarge);
-  EXPECT_EQ(ReadWholeFile("pipe.kel", 100, content), ReadResult::CannotOpen);  // at once, not waiting for a writer
-  EXPECT_EQ(ReadWholeFile("empty", 100, content), ReadResult::CannotOpen);
-  EXPECT_EQ(ReadWholeFile("missing", 100, content), ReadResult::CannotOpen);
-  EXPECT_TRUE(CanOpenForReading("pipe.kel"));
-  EXPECT_FALSE(CanOpenForReading("missing"));
+  EXPECT_TRUE(DeleteFile("pipe.kel"));
 
   EXPECT_TRUE(DeleteFile("site.kel"));
   EXPECT_FALSE(fs::exists(dir.path() / "site.kel"));

@@ -38,20 +38,5 @@ TEST(ReplaceFileTest, AFailureLeavesNothingBehind) {
   EXPECT_TRUE(fs::is_directory(dir.path() / "taken"));
 }
 
-TEST(ReplaceFileTest, ReplacesWhatALinkPointsToAndTakesTheLongestNames) {
-  test::TempDir dir;
-  fs::create_directory(dir.path() / "store");
-  dir.write("store/site.kel", "old");
-  fs::create_symlink(dir.path() / "store" / "site.kel", dir.path() / "link.kel");
-  ASSERT_TRUE(ReplaceFile((dir.path() / "link.kel").string(), "new"));
-  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.kel"));
-  EXPECT_EQ(dir.read("store/site.kel"), "new");
-
-  const std::string longest(255, 'n');
-  ASSERT_TRUE(ReplaceFile((dir.path() / longest).string(), "x"));
-  EXPECT_EQ(dir.read(longest), "x");
-  EXPECT_EQ(Entries(dir.path()), 3u);
-}
-
 }  // namespace
 }  // namespace kelo::platform

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "mounted_dir.h"
 #include "platform/system.h"
 #include "platform/virtual_console.h"
 #include "project/project.h"
@@ -88,14 +89,31 @@ TEST_F(ProjectDialogTest, SaveSetsTheMainFileNameOnEveryPath) {
   ASSERT_TRUE(Run(SaveProject, "nowhere/site<Enter><Enter>"));
   EXPECT_EQ(wellField.mainFileName, "none");
 
-  // A name taken by a directory: a clear message and nothing destroyed.
+  // A name taken by a directory cannot be created; the directory stays.
   fs::create_directory(dir.path() / "taken.kel");
   EXPECT_FALSE(Run(SaveProject, "taken<Enter>y"));
-  EXPECT_TRUE(Showed(12, "ERROR! taken.kel not saved"));
+  EXPECT_TRUE(Showed(12, "File not found or invalid path - Press any key"));
   ASSERT_TRUE(Run(SaveProject, "taken<Enter>y<Enter>"));
   EXPECT_EQ(wellField.mainFileName, "none");
   EXPECT_TRUE(fs::is_directory(dir.path() / "taken.kel"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(ProjectDialogTest, ASaveThatRunsOutOfSpaceSaysSoAndKeepsTheOldFile) {
+  test::MountedDir small(dir.path() / "small");
+  if (!small.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  ASSERT_TRUE(Run(SaveProject, "small/site<Enter>"));
+  const std::string old = dir.read("small/site.kel");
+  wellField.observationPointCount = 0;
+  for (int i = 1; i <= kMaxObservationPoints; ++i) {
+    wellField.observationPoint(++wellField.observationPointCount) = {static_cast<double>(i), 0, "POINT"};
+  }
+  EXPECT_FALSE(Run(SaveProject, "small/site<Enter>y"));
+  EXPECT_TRUE(Showed(12, "ERROR! small/site.kel not saved: No space left on device. <press return>"));
+  ASSERT_TRUE(Run(SaveProject, "small/site<Enter>y<Enter>"));
+  EXPECT_EQ(wellField.mainFileName, "none");
+  EXPECT_EQ(dir.read("small/site.kel"), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "small"), fs::directory_iterator()), 1);
 }
 
 TEST_F(ProjectDialogTest, LoadReplacesTheWellFieldOnlyFromAGoodFile) {

@@ -4,8 +4,6 @@
 #include "project/project_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "mounted_dir.h"
 #include "support/test_support.h"
 #include "wellfield/wellfield.h"
 
@@ -261,17 +260,25 @@ TEST(ProjectFileTest, ALoadKeepsWhatTheFileDoesNotHold) {
   EXPECT_EQ(f->graphFileName, "g.dat");
 }
 
-TEST(ProjectFileTest, TheShippedDemoProjectLoads) {
-  std::ifstream in(std::string(KELO_DATA_SOURCE_DIR) + "/demo/demo.kel", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  auto f = NewField();
-  const auto error = ParseProjectFile(bytes.str(), *f);
-  ASSERT_FALSE(error.has_value()) << "line " << error->line << ": " << error->message;
-  EXPECT_EQ(f->pumpingWellCount, 3);
-  EXPECT_EQ(f->observationLayout, ObservationLayout::Grid);
-  EXPECT_EQ(f->observationPointCount, 30);
-  EXPECT_EQ(ProjectFileText(*f), bytes.str());
+TEST(ProjectFileTest, TheShippedProjectsLoadAndSaveAsTheyStand) {
+  const fs::path data = KELO_DATA_SOURCE_DIR;
+  for (const fs::path& path : {data / "demo" / "demo.kel", data / "examples" / "two_wells_rows_01_25.kel",
+                               data / "examples" / "two_wells_rows_26_50.kel"}) {
+    SCOPED_TRACE(path.string());
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_FALSE(bytes.str().empty());
+    auto f = NewField();
+    const auto error = ParseProjectFile(bytes.str(), *f);
+    ASSERT_FALSE(error.has_value()) << "line " << error->line << ": " << error->message;
+    EXPECT_EQ(ProjectFileText(*f), bytes.str());
+  }
+  auto demo = NewField();
+  ASSERT_FALSE(ReadProjectFile(KELO_DATA_SOURCE_DIR "/demo/demo.kel", *demo).has_value());
+  EXPECT_EQ(demo->pumpingWellCount, 3);
+  EXPECT_EQ(demo->observationLayout, ObservationLayout::Grid);
+  EXPECT_EQ(demo->observationPointCount, 30);
 }
 
 // Each malformed file is refused at its line; the well field stays as it was.
@@ -351,24 +358,6 @@ TEST(ProjectFileTest, ReadsAndWritesFilesOnDisk) {
   EXPECT_TRUE(fs::is_directory(dir.path() / "taken.kel"));
 }
 
-// A small file system of its own, mounted for the test (needs root).
-class MountedDir {
- public:
-  explicit MountedDir(const fs::path& at) : path_(at) {
-    fs::create_directory(path_);
-    mounted_ = ::getuid() == 0 && ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=16k") == 0;
-  }
-  ~MountedDir() {
-    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  bool makeReadOnly() { return ::mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=16k") == 0; }
-
- private:
-  fs::path path_;
-  bool mounted_ = false;
-};
-
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -382,7 +371,7 @@ std::size_t Entries(const fs::path& dir) {
 
 TEST(ProjectFileTest, AFailedSaveLeavesTheOldFileAsItWas) {
   test::TempDir dir;
-  MountedDir small(dir.path() / "small");
+  test::MountedDir small(dir.path() / "small");
   if (!small.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
   const fs::path path = dir.path() / "small" / "site.kel";
   auto f = NewField();

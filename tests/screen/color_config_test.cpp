@@ -1,8 +1,11 @@
 // The colour configuration file and the two colour utilities, on the virtual
 // console in a temporary start directory.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +143,65 @@ TEST_F(ColorConfigTest, SomethingNotANumberIsReplacedByTheDefaults) {
   }
 }
 
+// A kelo.sys that is there but cannot be read as a colour file is kept as it
+// is: the run goes on with the defaults and says once that they cannot be
+// saved. (A file without read permission is one, but root reads it anyway.)
+TEST_F(ColorConfigTest, AFileThatCannotBeReadIsLeftAlone) {
+  namespace fs = std::filesystem;
+  const fs::path path = dir.path() / "kelo.sys";
+  const std::string large(std::size_t{5} << 20, '7');
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> unchanged;
+  } cases[] = {
+      {"a named pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, [&] { return fs::is_fifo(path); }},
+      {"far too large", [&] { dir.write("kelo.sys", large); }, [&] { return dir.read("kelo.sys") == large; }},
+      {"unreadable",
+       [&] {
+         dir.write("kelo.sys", "1\r\n2\r\n");
+         fs::permissions(path, fs::perms::none);
+       },
+       [&] {
+         fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+         return dir.read("kelo.sys") == "1\r\n2\r\n";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string(c.what) == "unreadable" && geteuid() == 0) continue;
+    fs::remove(path);
+    c.make();
+    UseDisplay(DisplayKind::Color);
+    UseScheme(MonoSet);
+    vc->key(Key::Enter);  // for the notice
+    LoadColorConfiguration();
+    EXPECT_EQ(vc->pendingKeys(), 0u) << "the notice took its key";
+    EXPECT_TRUE(c.unchanged());
+    EXPECT_EQ(schemeInUse, ColorSet);
+    EXPECT_EQ(fileValues[13], 248);
+    EXPECT_EQ(fileValues[35], 7);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
+  }
+}
+
+// Through a symbolic link the defaults and the changes go to the file it
+// points to; the link stays a link.
+TEST_F(ColorConfigTest, WritesThroughASymbolicLink) {
+  namespace fs = std::filesystem;
+  fs::create_directory(dir.path() / "settings");
+  fs::create_symlink("settings/colours", dir.path() / "kelo.sys");  // dangling until written
+  LoadColorConfiguration();
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "kelo.sys"));
+  EXPECT_EQ(dir.read("settings/colours"), kDefaultFile);
+
+  editedScheme[TextColor] = 15;
+  SaveColorChanges();
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "kelo.sys"));
+  EXPECT_EQ(Lines(dir.read("settings/colours"))[0], "15");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "settings"), {}), 1);
+}
+
 TEST_F(ColorConfigTest, ColorUtilityScreen) {
   ColorScheme scheme = ColorSet;
   scheme[MenuColor] = 0x11;  // the same colour on both sides: its own label is invisible
@@ -155,20 +217,35 @@ TEST_F(ColorConfigTest, ColorUtilityScreen) {
                {50, 3, "\x19"}, {53, 3, "Select Area Down"}, {50, 4, "\x1A"}, {53, 4, "Select Color Down"},
                {50, 5, "\x1B"}, {53, 5, "Select Color Up"}, {50, 6, "W  Write to Disk and Exit"},
                {50, 7, "Q  Quit with no changes"}, {27, 20, "Color Number"}, {40, 20, " 14"}};
-  for (const Text& t : fixed) {
-    EXPECT_EQ(vc->text(t.row + 1, t.column + 1, static_cast<int>(t.text.size())), t.text);
-    EXPECT_EQ(vc->attrAt(t.row + 1, t.column + 1), 14) << t.text;
-  }
-  EXPECT_EQ(vc->text(3, 11, 31), "        Text Color             ");
-  EXPECT_EQ(vc->text(10, 11, 31), "Directory Listing HighLight Bar");
-  EXPECT_EQ(vc->text(14, 11, 31), "Background for Error Messages  ");
+  // Inside the frame's window, which stays around it.
+  EXPECT_TRUE(test::ScreenRowsAre(vc->page(), 1, R"(
+┌──────────────────────────────────────────────────────────────────────────────┐
+│                   Color Installation Utilility                               │
+│        ►        Text Color             ◄        ↑  Select Area Up            │
+│                Window Frame                     ↓  Select Area Down          │
+│                Menu Bar Color                   →  Select Color Down         │
+│                  Menu Color                     ←  Select Color Up           │
+│            Menu Highlight Character             W  Write to Disk and Exit    │
+│            Directory Listing Header             Q  Quit with no changes      │
+│          Directory Listing BackGround                                        │
+│         Directory Listing HighLight Bar                                      │
+│              System Status Box                                               │
+│              System Status Text                                              │
+│             Frame on Error Boxes                                             │
+│         Background for Error Messages                                        │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                          Color Number  14                                    │
+)"));
+  for (const Text& t : fixed) EXPECT_EQ(vc->attrAt(t.row + 1, t.column + 1), 14) << t.text;
   for (int entry = 0; entry < 12; ++entry)
     EXPECT_EQ(vc->attrAt(entry + 3, 11), scheme.entry[static_cast<std::size_t>(entry)]) << entry;
   EXPECT_EQ(vc->attrAt(3, 10), 10);
-  EXPECT_EQ(vc->text(3, 10, 1), "\x10");
-  EXPECT_EQ(vc->text(3, 42, 1), "\x11");
   EXPECT_EQ(vc->attrAt(2, 2) & 0x70, 0);  // cleared on black
-  EXPECT_EQ(vc->text(1, 1, 1), "\xDA");  // the frame's window stays around it
 
   // Down moves the markers and the value; the old place is blanked.
   vc->key(Key::Down);

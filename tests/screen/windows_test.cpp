@@ -5,6 +5,7 @@
 #include "platform/virtual_console.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
+#include "support/test_support.h"
 
 namespace kelo {
 namespace {
@@ -70,14 +71,22 @@ TEST_F(WindowsTest, FrameTitleAndInside) {
   SavedWindow w;
   vc.page().cursorVisible = true;
   OpenWindow(FrameStyle::SingleFrame, 0x1F, 0x2E, " Hot Keys ", 50, 14, 80, 25, w);
-  EXPECT_EQ(vc.text(14, 50, 1), "\xDA");
-  EXPECT_EQ(vc.text(14, 60, 10), " Hot Keys ");
+  EXPECT_TRUE(test::ScreenRowsAre(vc.page(), 14, 50, 80, R"(
+┌───────── Hot Keys ──────────┐
+│                             │
+│                             │
+│                             │
+│                             │
+│                             │
+│                             │
+│                             │
+│                             │
+│                             │
+│                             │
+└─────────────────────────────┘
+)"));
   EXPECT_EQ(vc.attrAt(14, 60), schemeInUse[WindowFrame]);  // the title always in the frame colour
   EXPECT_EQ(vc.attrAt(14, 59), 0x1F);
-  EXPECT_EQ(vc.text(14, 80, 1), "\xBF");
-  EXPECT_EQ(vc.text(25, 50, 3), "\xC0\xC4\xC4");
-  EXPECT_EQ(vc.text(20, 80, 1), "\xB3");
-  EXPECT_EQ(vc.text(20, 51, 29), std::string(29, ' '));
   EXPECT_EQ(vc.attrAt(20, 51), 0x2E);
   EXPECT_EQ(CurrentWindow(), (TextWindow{51, 15, 79, 24}));
   EXPECT_EQ(vc.page().cursorRow, 15);
@@ -125,10 +134,10 @@ TEST_F(WindowsTest, DialogsWaitForTheirKeysAndPutTheScreenBack) {
 TEST_F(WindowsTest, DialogTextsAndColours) {
   // Look at the box while it waits: the script ends inside the wait.
   EXPECT_THROW(MessageBox(1, 11, 80, 13, std::string(85, 'm')), platform::ScriptExhausted);
-  // The first 80 characters, centred in a 78-wide window, start one cell
-  // before it: the toolkit leaves fitting texts to its callers.
-  EXPECT_EQ(vc.text(11, 80, 1), "m");
-  EXPECT_EQ(vc.text(12, 1, 80), std::string(79, 'm') + "\xBA");
+  // A centred text wider than the window starts at its first column and is
+  // cut at its last: the frame stays whole.
+  EXPECT_EQ(vc.text(11, 80, 1), "\xB7");
+  EXPECT_EQ(vc.rowText(12), "\xBA" + std::string(78, 'm') + "\xBA");
   EXPECT_EQ(vc.attrAt(11, 1), schemeInUse[FrameOnErrorBoxes]);
   EXPECT_EQ(vc.attrAt(12, 5), schemeInUse[BackgroundForErrorMessages]);
 
