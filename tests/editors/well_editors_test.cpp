@@ -141,6 +141,17 @@ TEST_F(WellEditorsTest, EmptyListKeepsCurrentAtZero) {
     EXPECT_EQ(StatusName(), std::string(10, ' '));
     EXPECT_EQ(Text(8, 2, 3), "\xC0\xC4\xC4");  // the list window is only its frame
   }
+  // Opened on an empty list, current is 1 until Down or End make it 0.
+  struct Case {
+    const char* keys;
+    const char* current;
+  } opened[] = {{"", "1"}, {"<Up>", "1"}, {"<PgUp><PgDn>", "1"}, {"<Down>", "0"}, {"<End>", "0"}, {"<Down><Home>", "0"}};
+  for (const Case& c : opened) {
+    SCOPED_TRACE(c.keys);
+    SetUp();
+    EXPECT_FALSE(RunPumps(c.keys));
+    EXPECT_EQ(StatusCurrent(), c.current);
+  }
   SetUp();
   Pumps(1);
   EXPECT_FALSE(RunPumps("dy<End><Up>e"));
