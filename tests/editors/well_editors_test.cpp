@@ -9,6 +9,7 @@
 #include "editors/editor_fixture.h"
 #include "editors/editors.h"
 #include "platform/system.h"
+#include "support/test_support.h"
 #include "screen/screen.h"
 #include "wellfield/wellfield.h"
 
@@ -68,6 +69,78 @@ class WellEditorsTest : public test::EditorTest {
   std::string StatusCurrent() const { return Trimmed(Text(23, 35, 4)); }
   std::string StatusCount() const { return Trimmed(Text(24, 35, 4)); }
 };
+
+TEST_F(WellEditorsTest, ScreensOfBothEditors) {
+  Pumps(3);
+  for (int i = 1; i <= 3; ++i) {
+    PumpingWell& w = wellField.pumpingWell(i);
+    w.name = "PW" + std::to_string(i);
+    w.x = 1000.5 * i;
+    w.y = -20.25 * i;
+    w.discharge = 250;
+    w.daysBefore = 1.5;
+  }
+  EXPECT_FALSE(RunPumps("<Down>"));
+  EXPECT_TRUE(test::ScreenRowsAre(Shown(), 1, R"(
+┌────────────────────────────Pump Well Data Editor─────────────────────────────┐
+│                                                                              │
+│                        Press the Appropriate Key to Edit                     │
+│      A : Add a Pump         E : Edit a Pump         D : Delete a Pump        │
+│      S : Search a Pump      X : XSearch a Pump      Z : Delete all Pumps     │
+│------------------------------------------------------------------------------│
+│┌─Well Id       X(ft)      Y(ft)          Discharge(gpm)         Time(days)──┐│
+││PW1          1000.50     -20.25             250.00                 1.50     ││
+││PW2          2001.00     -40.50             250.00                 1.50     ││
+││PW3          3001.50     -60.75             250.00                 1.50     ││
+│└────────────────────────────────────────────────────────────────────────────┘│
+)"));
+  EXPECT_TRUE(test::ScreenRowsAre(Shown(), 22, R"(
+│               Current Well ID:  PW2                                          │
+│                  Current Well:  2                                            │
+│       Number of Pumping Wells:  3                                            │
+└──────────────────────────────────────────────────────────────────────────────┘
+)"));
+  EXPECT_EQ(HighlightRow(kPumpNameColumn), 2);
+  EXPECT_FALSE(RunPumps("<Down>e"));
+  EXPECT_TRUE(test::ScreenRowsAre(Shown(), 9, 14, 67, R"(
+┌─────────Press [Esc] when finished editing──────────┐
+│ Name of the well (7 characters)       PW2          │
+│ X coordinate (ft)                        2001.00   │
+│ Y coordinate (ft)                         -40.50   │
+│ Discharge (gpm)                           250.00   │
+│ Time pumped before start (days)             1.50   │
+└────────────────────────────────────────────────────┘
+)"));
+
+  Points(2);
+  wellField.observationPoint(2).y = -40.5;
+  EXPECT_FALSE(RunPoints("<Down>"));
+  EXPECT_TRUE(test::ScreenRowsAre(Shown(), 1, R"(
+┌─────────────────────────Observation Well Data Editor─────────────────────────┐
+│                                                                              │
+│                        Press the Appropriate Key to Edit                     │
+│      A : Add a Well         E : Edit a Well         D : Delete a Well        │
+│      S : Search a Well      X : XSearch a Well      Z : Delete all Wells     │
+│------------------------------------------------------------------------------│
+│             ┌──Well Id       X(ft)      Y(ft)──┐                             │
+│             │P1              1.00       0.00   │                             │
+│             │P2              2.00     -40.50   │                             │
+│             └──────────────────────────────────┘                             │
+)"));
+  EXPECT_TRUE(test::ScreenRowsAre(Shown(), 22, R"(
+│   Current Observation Well ID:  P2                                           │
+│           Current Well Number:  2                                            │
+│   Number of Observation Wells:  2                                            │
+)"));
+  EXPECT_FALSE(RunPoints("a"));
+  EXPECT_TRUE(test::ScreenRowsAre(Shown(), 10, 14, 67, R"(
+┌─────────Press [Esc] when finished entering─────────┐
+│ Name of the well (7 characters)                    │
+│ X coordinate (ft)                           0.00   │
+│ Y coordinate (ft)                           0.00   │
+└────────────────────────────────────────────────────┘
+)"));
+}
 
 TEST_F(WellEditorsTest, ListKeysMoveThePageAndTheCurrentWell) {
   struct Case {
