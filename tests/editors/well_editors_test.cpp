@@ -255,27 +255,34 @@ TEST_F(WellEditorsTest, SearchComparesNamesExactlyWithCaseDistinct) {
 }
 
 TEST_F(WellEditorsTest, MessagesForFullAndEmptyLists) {
+  // Each box's row and columns; its text is centred on its one inside row.
   struct Case {
     const char* what;
     bool pumping;
     int count;
     const char* keys;
-    int row;
+    int row, left, right;
     const char* message;
   } cases[] = {
-      {"pumps full", true, 100, "a", 12, "100 data items are already entered. <press return>"},
-      {"pumps: edit empty", true, 0, "e", 12, "Must have at least one record to edit, Press Return to continue"},
-      {"pumps: Enter empty", true, 0, "<Enter>", 12, "Must have at least one record to edit, Press Return to continue"},
-      {"pumps: delete empty", true, 0, "d", 12, "No Well Data Present - Press Return to continue"},
-      {"pumps: search empty", true, 0, "s", 12, "No Well Data Present - Press Return to continue"},
-      {"pumps: delete question", true, 3, "d", 12, "Do want to DELETE the HighLighted data on the screen [Y or N]:    "},
-      {"pumps: delete all question", true, 3, "z", 16, "Do want to DELETE all data in the list [Y or N]:"},
-      {"points full at 100", false, 100, "a", 12, "100 data items are already entered. <press return>"},
-      {"points full with a grid", false, 2000, "a", 12, "100 data items are already entered. <press return>"},
-      {"points: edit empty", false, 0, "e", 16, "Must have at least one record to edit, Press Return to continue"},
-      {"points: delete empty", false, 0, "d", 16, "Must have records to delete them, Press return to comtinue"},
-      {"points: search empty", false, 0, "x", 12, "No Well data present - Press any key to continue"},
-      {"points: delete question", false, 3, "d", 23, "Do want to DELETE the HighLighted data on the screen [Y or N]:"},
+      {"pumps full", true, 100, "a", 12, 1, 80, "100 data items are already entered. <press return>"},
+      {"pumps: edit empty", true, 0, "e", 12, 1, 80, "Must have at least one record to edit, Press Return to continue"},
+      {"pumps: Enter empty", true, 0, "<Enter>", 12, 1, 80,
+       "Must have at least one record to edit, Press Return to continue"},
+      {"pumps: delete empty", true, 0, "d", 12, 1, 80, "No Well Data Present - Press Return to continue"},
+      {"pumps: search empty", true, 0, "s", 12, 1, 80, "No Well Data Present - Press Return to continue"},
+      {"pumps: delete question", true, 3, "d", 12, 1, 80,
+       "Do want to DELETE the HighLighted data on the screen [Y or N]:    "},
+      {"pumps: delete all question", true, 3, "z", 16, 2, 79, "Do want to DELETE all data in the list [Y or N]:"},
+      {"points full at 100", false, 100, "a", 12, 1, 80, "100 data items are already entered. <press return>"},
+      {"points full with a grid", false, 2000, "a", 12, 1, 80, "100 data items are already entered. <press return>"},
+      {"points: edit empty", false, 0, "e", 16, 2, 79,
+       "Must have at least one record to edit, Press Return to continue"},
+      {"points: delete empty", false, 0, "d", 16, 2, 79, "Must have records to delete them, Press return to comtinue"},
+      {"points: search empty", false, 0, "s", 12, 1, 80, "No Well data present - Press any key to continue"},
+      {"points: exact search empty", false, 0, "x", 12, 1, 80, "No Well data present - Press any key to continue"},
+      {"points: delete question", false, 3, "d", 23, 1, 80,
+       "Do want to DELETE the HighLighted data on the screen [Y or N]:"},
+      {"points: delete all question", false, 3, "z", 16, 2, 79, "Do want to DELETE all data in the list [Y or N]:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -287,7 +294,17 @@ TEST_F(WellEditorsTest, MessagesForFullAndEmptyLists) {
       Points(c.count);
       EXPECT_FALSE(RunPoints(c.keys));
     }
-    EXPECT_TRUE(Contains(c.row, c.message)) << Text(c.row, 1, 80);
+    const int inside = c.right - c.left - 1;
+    const std::string message = c.message;
+    std::string row(static_cast<std::size_t>(inside), ' ');
+    // It starts on the inside's column (inside width - length) div 2.
+    const int first = (inside - static_cast<int>(message.size())) / 2;
+    row.replace(static_cast<std::size_t>(first - 1), message.size(), message);
+    EXPECT_EQ(Text(c.row, c.left + 1, inside), row);
+    for (int column : {c.left, c.right}) {
+      const char side = Text(c.row, column, 1)[0];
+      EXPECT_TRUE(side == '\xB3' || side == '\xBA') << "no frame at column " << column;
+    }
     EXPECT_EQ(c.pumping ? wellField.pumpingWellCount : wellField.observationPointCount, c.count);
   }
 }
