@@ -254,6 +254,38 @@ TEST_F(WellEditorsTest, SearchComparesNamesExactlyWithCaseDistinct) {
   }
 }
 
+TEST_F(WellEditorsTest, SearchFieldsOfBothEditors) {
+  // The pattern's field: its column on the search window's first row and
+  // how many characters it takes.
+  struct Case {
+    bool pumping;
+    const char* keys;
+    int column;
+    const char* pattern;
+  } cases[] = {
+      {true, "sABCDEFGHIJKLMN", 26, "ABCDEFG"},
+      {true, "xABCDEFGHIJKLMN", 26, "ABCDEFG"},
+      {false, "sABCDEFGHIJKLMN", 25, "ABCDEFG"},
+      {false, "xABCDEFGHIJKLMN", 25, "ABCDEFGHIJKL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pumping ? "pumps " : "points ") + c.keys);
+    SetUp();
+    const std::string pattern = c.pattern;
+    const int bells = vc.bells();
+    if (c.pumping) {
+      Pumps(3);
+      EXPECT_FALSE(RunPumps(c.keys));
+    } else {
+      Points(3);
+      EXPECT_FALSE(RunPoints(c.keys));
+    }
+    EXPECT_EQ(Text(20, 3, 22), "Enter Search Pattern: ");
+    EXPECT_EQ(Text(20, c.column - 1, static_cast<int>(pattern.size()) + 2), " " + pattern + " ");
+    EXPECT_EQ(vc.bells() - bells, 14 - static_cast<int>(pattern.size()));  // one for each key beyond
+  }
+}
+
 TEST_F(WellEditorsTest, MessagesForFullAndEmptyLists) {
   // Each box's row and columns; its text is centred on its one inside row.
   struct Case {
