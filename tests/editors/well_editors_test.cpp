@@ -474,6 +474,20 @@ TEST_F(WellEditorsTest, ObservationDeletesAndTheLayout) {
   EXPECT_EQ(wellField.observationLayout, ObservationLayout::Unset);
 }
 
+TEST_F(WellEditorsTest, AddingBehindASmallerGridOffersTheCellLeftInTheSlot) {
+  wellField.grid = GridSpec{3, 1, 10, 10, 0, 0};
+  ASSERT_TRUE(GenerateGrid());
+  wellField.grid = GridSpec{1, 1, 10, 10, 0, 0};
+  ASSERT_TRUE(GenerateGrid());
+  EXPECT_FALSE(RunPoints("a"));
+  EXPECT_EQ(Text(11, 54, 7), "Grid# 2");
+  EXPECT_EQ(Text(12, 54, 10), "     10.00");
+  EXPECT_TRUE(RunPoints("a<Esc><Esc>"));
+  EXPECT_EQ(wellField.observationPointCount, 2);
+  EXPECT_EQ(wellField.observationPoint(2).name, "Grid# 2");
+  EXPECT_DOUBLE_EQ(wellField.observationPoint(2).x, 10);
+}
+
 TEST_F(WellEditorsTest, F1ShowsEachEditorsHelpFile) {
   const std::string started = platform::StartDirectory();
   platform::SetStartDirectory(KELO_DATA_SOURCE_DIR);  // the shipped help files
