@@ -389,6 +389,17 @@ TEST_F(WellEditorsTest, TheRecordFormStoresEachFieldAndTheListShowsIt) {
   EXPECT_EQ(Text(8, 26, 21), "     -5.00       6.00");
 }
 
+TEST_F(WellEditorsTest, EveryAddAndEditStartsOnTheName) {
+  // The form is left on the Y line; the next Add and the next Edit take
+  // Enter on their form's first line, the name.
+  Pumps(0);
+  EXPECT_TRUE(RunPumps("a<Down><Down><Esc>a<Enter>N2<Enter><Down><Down><Esc>e<Enter>M<Enter><Esc><Esc>"));
+  ASSERT_EQ(wellField.pumpingWellCount, 2);
+  EXPECT_EQ(wellField.pumpingWell(1).name, " ");
+  EXPECT_EQ(wellField.pumpingWell(2).name, "M");
+  EXPECT_DOUBLE_EQ(wellField.pumpingWell(2).y, 0);
+}
+
 TEST_F(WellEditorsTest, FieldExitBytes) {
   // The x of a new pumping well goes through the shared byte (0 here: Down
   // does not end the field); the name and the other numbers through the
