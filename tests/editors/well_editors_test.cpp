@@ -413,6 +413,38 @@ TEST_F(WellEditorsTest, FieldExitBytes) {
   EXPECT_EQ(LastFieldExit, 1);
 }
 
+TEST_F(WellEditorsTest, WhichExitByteEachNumberFieldUses) {
+  // The name's Enter sets the editor's own byte to 1, the shared one stays
+  // 0: Down ends a field on the own byte (5 is stored) and is ignored on the
+  // shared one (Esc then keeps the old value: x 1 for the first well, else 0).
+  struct Case {
+    bool pumping;
+    const char* keys;
+    double stored;
+  } cases[] = {
+      {true, "enA<Enter>x5<Down><Esc>", 5},  {true, "anA<Enter>y5<Down><Esc>", 5},
+      {false, "enA<Enter>x5<Down><Esc>", 1}, {false, "enA<Enter>y5<Down><Esc>", 0},
+      {false, "anA<Enter>x5<Down><Esc>", 0}, {false, "anA<Enter>y5<Down><Esc>", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pumping ? "pumps " : "points ") + c.keys);
+    SetUp();
+    const bool onY = std::string(c.keys).find('y') != std::string::npos;
+    const bool adding = c.keys[0] == 'a';
+    if (c.pumping) {
+      Pumps(1);
+      EXPECT_FALSE(RunPumps(c.keys));
+      const PumpingWell& w = wellField.pumpingWell(adding ? 2 : 1);
+      EXPECT_DOUBLE_EQ(onY ? w.y : w.x, c.stored);
+    } else {
+      Points(1);
+      EXPECT_FALSE(RunPoints(c.keys));
+      const ObservationPoint& p = wellField.observationPoint(adding ? 2 : 1);
+      EXPECT_DOUBLE_EQ(onY ? p.y : p.x, c.stored);
+    }
+  }
+}
+
 TEST_F(WellEditorsTest, AcceptedFieldsKeepTheStoredValueAndShowIt) {
   // A loaded 12.345 ft is offered as it is, where the field's own text
   // would read 12.3, and passing through the field keeps it.
