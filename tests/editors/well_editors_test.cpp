@@ -9,8 +9,8 @@
 #include "editors/editor_fixture.h"
 #include "editors/editors.h"
 #include "platform/system.h"
-#include "support/test_support.h"
 #include "screen/screen.h"
+#include "support/test_support.h"
 #include "wellfield/wellfield.h"
 
 namespace kelo {
