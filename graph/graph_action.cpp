@@ -1,13 +1,52 @@
 #include "graph/graph_action.h"
 
+#include "graph/graph_data.h"
+#include "graph/plot.h"
+#include "graph/print_graph.h"
+#include "graphics/graphics.h"
+#include "screen/field.h"
 #include "screen/screen.h"
+#include "screen/windows.h"
 
 namespace kelo {
 
-void GraphAction(ActionCode code, std::string&, bool& yReversed) {
+namespace {
+
+SavedWindow graphSavedWindow;
+
+void AskGraphTitle() {
+  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 13, 80, 15, graphSavedWindow);
+  SetCursorVisible(true);
+  bool escaped = false;
+  EditField(1, 1, kGraphTitleLength, "Enter title: ", graphTitle, escaped, LastFieldExit);
   SetCursorVisible(false);
-  // Reading, plotting and printing graphs come with the graph issue.
-  if (code == 29) yReversed = !yReversed;
+  CloseWindow(graphSavedWindow);
+}
+
+}  // namespace
+
+void GraphAction(ActionCode code, std::string& graphFileName, bool& yReversed) {
+  SetCursorVisible(false);
+  if (code == 20) {
+    ReadGraphFile(graphFileName);
+  } else if (code >= 23 && code <= 28) {
+    if (!graphData.loaded) {
+      MessageBox(1, 17, 80, 19, "No File Selected!  Use the files command to select a file");
+    } else {
+      AskGraphTitle();
+      OpenWindow(FrameStyle::SingleFrame, 0, 0, "", 1, 1, 80, 25, graphSavedWindow);
+      if (code == 23) {
+        PlotGraph(false, yReversed);
+        ReadKeyCode();
+        graphics::CloseGraphics();
+      } else {
+        PrintGraph(code, graphFileName, yReversed);
+      }
+      CloseWindow(graphSavedWindow);
+    }
+  } else if (code == 29) {
+    yReversed = !yReversed;
+  }
   SetCursorVisible(false);
 }
 

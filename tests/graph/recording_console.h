@@ -1,0 +1,29 @@
+// A virtual console that keeps the text of the page at every key read, so a
+// test can see what a box showed while it waited for its key.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/virtual_console.h"
+
+namespace kelo::test {
+
+class RecordingConsole : public platform::VirtualConsole {
+ public:
+  int readByte() override {
+    std::string page;
+    for (int row = 1; row <= platform::kScreenRows; ++row) page += rowText(row) + "\n";
+    pages.push_back(page);
+    return VirtualConsole::readByte();
+  }
+  // Did the page hold `text` at any key read?
+  bool showed(const std::string& text) const {
+    for (const std::string& p : pages)
+      if (p.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> pages;
+};
+
+}  // namespace kelo::test
