@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include "app/actions.h"
+
 #include <cstdio>
 #include <string_view>
 
@@ -19,6 +21,7 @@
 #include "screen/screen.h"
 #include "simulation/run.h"
 #include "editors/editors.h"
+#include "editors/reset.h"
 #include "wellfield/wellfield.h"
 
 namespace kelo {
@@ -152,18 +155,12 @@ void Shutdown() {
 }
 
 void HandleHotKey(int scanCode) {
-  using namespace keys;
-  switch (scanCode) {
-    case kF2: DispatchAction(13, currentMenu); break;
-    case kF3: DispatchAction(12, currentMenu); break;
-    case kF4: DispatchAction(40, currentMenu); break;
-    case kF5: DispatchAction(33, currentMenu); break;
-    case kF6: DispatchAction(41, currentMenu); break;
-    case kF7: DispatchAction(20, currentMenu); break;
-    case kF8: DispatchAction(23, currentMenu); break;
-    case kF9: wellField.yReversed = !wellField.yReversed; break;
-    case kF10: DispatchAction(0, currentMenu); break;
-    default: break;
+  const HotKey* hot = FindHotKey(scanCode);
+  if (hot == nullptr) return;
+  if (hot->action) {
+    DispatchAction(CodeOf(*hot->action), currentMenu);
+  } else {
+    wellField.yReversed = !wellField.yReversed;
   }
 }
 
@@ -254,70 +251,153 @@ void DrawStatusPanel() {
   WriteAt(AquiferText(wellField.aquiferType), 24, 20, text);
 }
 
+namespace action_handlers {
+
+void Quit(ActionCode, Menu*&) { QuitQuestion(); }
+
+void OpenSubmenu(ActionCode, Menu*& current) {
+  if (Menu* submenu = current->selectedItem().submenu.get()) {
+    current = submenu;
+    OpenMenu(current);
+  }
+}
+
+void Back(ActionCode, Menu*& current) {
+  if (current->parent != nullptr) {
+    CloseMenu(current);
+    current = current->parent;
+    current->submenuOpen = false;
+  }
+}
+
+// The editors show the pick list of the item that started them.
+void EditPumpingWells(ActionCode, Menu*& current) {
+  if (PickList* form = SelectedPickList(*current)) kelo::EditPumpingWells(*form);
+}
+void EditTimeSteps(ActionCode, Menu*& current) {
+  if (PickList* form = SelectedPickList(*current)) kelo::EditTimeSteps(*form);
+}
+void EditConfinedAquifer(ActionCode, Menu*& current) {
+  if (PickList* form = SelectedPickList(*current)) kelo::EditConfinedAquifer(*form);
+}
+void EditUnconfinedAquifer(ActionCode, Menu*& current) {
+  if (PickList* form = SelectedPickList(*current)) kelo::EditUnconfinedAquifer(*form);
+}
+void EditObservationWells(ActionCode, Menu*& current) {
+  if (PickList* form = SelectedPickList(*current)) kelo::EditObservationWells(*form);
+}
+void EditGrid(ActionCode, Menu*& current) {
+  if (PickList* form = SelectedPickList(*current)) kelo::EditGrid(*form);
+}
+
+void LoadProject(ActionCode, Menu*&) { kelo::LoadProject(); }
+void SaveProject(ActionCode, Menu*&) { kelo::SaveProject(); }
+void Run(ActionCode code, Menu*&) { RunAction(code); }
+void Help(ActionCode, Menu*&) { ShowHelp("Kl-Menu.Hlp"); }
+void ColorUtility(ActionCode, Menu*& current) { RunColorUtility(current); }
+void ClearAllData(ActionCode, Menu*&) { kelo::ClearAllData(); }
+void OperatingSystemShell(ActionCode, Menu*&) { kelo::OperatingSystemShell(); }
+
+void ToggleHotKeyBox(ActionCode, Menu*&) {
+  SetHotKeyBox(!hotKeyBoxVisible);
+  hotKeyBoxVisible = !hotKeyBoxVisible;
+}
+
+void GraphColorUtility(ActionCode, Menu*&) { RunGraphColorUtility(); }
+
+}  // namespace action_handlers
+
+namespace {
+
+namespace h = action_handlers;
+using enum ActionRoute;
+
+// Every code with an action, and codes 4, 10, 11, 21, 22, 34 and 35, which
+// take their route and do nothing there. Codes not listed do nothing.
+constexpr ActionEntry kActions[] = {
+    {0, Frame, h::Quit},
+    {1, Frame, h::OpenSubmenu},
+    {2, Frame, h::Back},
+    {3, Data, h::EditPumpingWells},
+    {4, Data, nullptr},
+    {5, Data, h::EditTimeSteps},
+    {6, Data, h::EditConfinedAquifer},
+    {7, Data, h::EditUnconfinedAquifer},
+    {8, Data, h::EditObservationWells},
+    {9, Data, h::EditGrid},
+    {10, Data, nullptr},
+    {11, Data, nullptr},
+    {12, Data, h::LoadProject},
+    {13, Data, h::SaveProject},
+    {16, Data, h::Run},
+    {17, Data, h::Run},
+    {18, Data, h::Run},
+    {19, Data, h::Run},
+    {20, Graph, nullptr},
+    {21, Graph, nullptr},
+    {22, Graph, nullptr},
+    {23, Graph, nullptr},
+    {24, Graph, nullptr},
+    {25, Graph, nullptr},
+    {26, Graph, nullptr},
+    {27, Graph, nullptr},
+    {28, Graph, nullptr},
+    {29, Graph, nullptr},
+    {30, Frame, h::Help},
+    {31, Frame, h::ColorUtility},
+    {32, Data, h::Run},
+    {33, Data, h::ClearAllData},
+    {34, Graph, nullptr},
+    {35, Graph, nullptr},
+    {40, Frame, h::OperatingSystemShell},
+    {41, Frame, h::ToggleHotKeyBox},
+    {43, Data, h::Run},
+    {50, Frame, h::GraphColorUtility},
+};
+
+constexpr HotKey kHotKeys[] = {
+    {keys::kF2, Action::SaveProject},
+    {keys::kF3, Action::LoadProject},
+    {keys::kF4, Action::OperatingSystemShell},
+    {keys::kF5, Action::ClearAllData},
+    {keys::kF6, Action::ToggleHotKeyBox},
+    {keys::kF7, Action::ReadGraphFile},
+    {keys::kF8, Action::ShowGraph},
+    {keys::kF9, std::nullopt},  // turns the drawdown axis round directly
+    {keys::kF10, Action::Quit},
+};
+
+}  // namespace
+
+const ActionEntry* FindAction(ActionCode code) {
+  for (const ActionEntry& entry : kActions) {
+    if (entry.code == code) return &entry;
+  }
+  return nullptr;
+}
+
+const HotKey* FindHotKey(int scanCode) {
+  for (const HotKey& hot : kHotKeys) {
+    if (hot.scanCode == scanCode) return &hot;
+  }
+  return nullptr;
+}
+
 void DispatchDataAction(Menu*& current, ActionCode code) {
   DrawStatusPanel();
-  if (code == 33) {
-    ClearAllData();
-    return;
-  }
-  if (code == 12) {
-    LoadProject();
-    return;
-  }
-  if (code == 13) {
-    SaveProject();
-    return;
-  }
-  if (code == 16 || code == 17 || code == 18 || code == 19 || code == 32 || code == 43) {
-    RunAction(code);
-    return;
-  }
-  // The editors show the pick list of the item that started them.
-  PickList* form = SelectedPickList(*current);
-  if (form == nullptr) return;
-  switch (code) {
-    case 3: EditPumpingWells(*form); break;
-    case 5: EditTimeSteps(*form); break;
-    case 6: EditConfinedAquifer(*form); break;
-    case 7: EditUnconfinedAquifer(*form); break;
-    case 8: EditObservationWells(*form); break;
-    case 9: EditGrid(*form); break;
-    default: break;
+  const ActionEntry* entry = FindAction(code);
+  if (entry != nullptr && entry->route == ActionRoute::Data && entry->handler != nullptr) {
+    entry->handler(code, current);
   }
 }
 
 void DispatchAction(ActionCode code, Menu*& current) {
-  switch (code) {
-    case 0: QuitQuestion(); break;
-    case 1:
-      if (Menu* submenu = current->selectedItem().submenu.get()) {
-        current = submenu;
-        OpenMenu(current);
-      }
-      break;
-    case 2:
-      if (current->parent != nullptr) {
-        CloseMenu(current);
-        current = current->parent;
-        current->submenuOpen = false;
-      }
-      break;
-    case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13:
-    case 16: case 17: case 18: case 19: case 32: case 33: case 43:
-      DispatchDataAction(current, code);
-      break;
-    case 20: case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 28: case 29: case 34: case 35:
-      GraphAction(code, wellField.graphFileName, wellField.yReversed);
-      break;
-    case 30: ShowHelp("Kl-Menu.Hlp"); break;
-    case 31: RunColorUtility(current); break;
-    case 40: OperatingSystemShell(); break;
-    case 41:
-      SetHotKeyBox(!hotKeyBoxVisible);
-      hotKeyBoxVisible = !hotKeyBoxVisible;
-      break;
-    case 50: RunGraphColorUtility(); break;
-    default: break;  // codes without an action
+  const ActionEntry* entry = FindAction(code);
+  if (entry == nullptr) return;  // codes without an action
+  switch (entry->route) {
+    case ActionRoute::Frame: entry->handler(code, current); break;
+    case ActionRoute::Data: DispatchDataAction(current, code); break;
+    case ActionRoute::Graph: GraphAction(code, wellField.graphFileName, wellField.yReversed); break;
   }
 }
 

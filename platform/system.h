@@ -20,6 +20,21 @@ std::string JoinPath(const std::string& directory, const std::string& name);
 // name matches it regardless of letter case. Empty when absent.
 std::optional<std::string> FindFileInDirectory(const std::string& directory, const std::string& name);
 
+// One entry of a directory listing.
+enum class EntryKind { Directory, RegularFile };
+struct DirectoryEntry {
+  std::string name;  // the name in the directory, without the path
+  EntryKind kind;
+  friend bool operator==(const DirectoryEntry&, const DirectoryEntry&) = default;
+};
+
+// The subdirectories and regular files of `directory` (the empty text is the
+// root), in the order the system gives them: no sorting, no filtering by
+// name. Symbolic links count as what they point to; "." and "..", broken
+// links and other kinds of entry (devices, pipes, sockets) are left out.
+// Empty when the directory cannot be read.
+std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& directory);
+
 // The data directory of the installed program (menu and help files), or the
 // one set by KELO_DATA_DIR at build time; the directory next to the
 // executable's ../share/kelo is preferred when it exists.

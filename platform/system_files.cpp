@@ -47,6 +47,29 @@ std::optional<std::string> FindFileInDirectory(const std::string& directory, con
   return JoinPath(directory, *found);
 }
 
+std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& directory) {
+  const fs::path dir = directory.empty() ? fs::path("/") : fs::path(directory);
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return std::nullopt;
+  std::vector<DirectoryEntry> entries;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) return std::nullopt;
+    const fs::directory_entry& entry = *it;
+    // status() follows links; an entry that vanished or a broken link gives
+    // an error and is left out.
+    std::error_code statusError;
+    const fs::file_status status = entry.status(statusError);
+    if (statusError) continue;
+    if (fs::is_directory(status)) {
+      entries.push_back({entry.path().filename().string(), EntryKind::Directory});
+    } else if (fs::is_regular_file(status)) {
+      entries.push_back({entry.path().filename().string(), EntryKind::RegularFile});
+    }
+  }
+  return entries;
+}
+
 std::string InstalledDataDirectory() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);

@@ -38,7 +38,10 @@ DisplayKind VirtualConsole::openDisplay() {
 
 int VirtualConsole::readByte() {
   present();
-  if (script_.empty()) throw ScriptExhausted();
+  if (script_.empty()) {
+    exhaustedPage_ = page_;
+    throw ScriptExhausted();
+  }
   int b = script_.front();
   script_.pop_front();
   return b;

@@ -42,6 +42,9 @@ class VirtualConsole : public Console {
   std::string rowText(int row) const;                       // the 80 characters of a row
   std::string text(int row, int column, int length) const;  // part of a row
   std::uint8_t attrAt(int row, int column) const { return page_.at(row, column).attr; }
+  // The page as it stood when the script ran out, before windows that close
+  // themselves (ScopedWindow) were closed by the unwinding.
+  const Page& exhaustedPage() const { return exhaustedPage_; }
 
   // Settings a test can change.
   void setCanShowPictures(bool can) { canShowPictures_ = can; }
@@ -70,6 +73,7 @@ class VirtualConsole : public Console {
   bool displayOpen_ = false;
   bool canShowPictures_ = true;
   const PictureSource* picture_ = nullptr;
+  Page exhaustedPage_;
 };
 
 }  // namespace kelo::platform

@@ -1,39 +1,11 @@
 #include "printer/printer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdio>
 
 namespace kelo {
 
 PrinterDevice printerDevice;
-
-PrinterDevice::~PrinterDevice() { close(); }
-
-bool PrinterDevice::open(const std::string& path) {
-  close();
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  return fd_ >= 0;
-}
-
-void PrinterDevice::close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
-bool PrinterDevice::write(std::string_view bytes) {
-  if (fd_ < 0) return false;
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 bool PrinterDevice::write(std::uint8_t byte) {
   const char c = static_cast<char>(byte);

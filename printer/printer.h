@@ -11,32 +11,28 @@
 #include <string>
 #include <string_view>
 
+#include "platform/spool_file.h"
 #include "platform/system.h"
 
 namespace kelo {
 
 class PrinterDevice {
  public:
-  PrinterDevice() = default;
-  ~PrinterDevice();
-  PrinterDevice(const PrinterDevice&) = delete;
-  PrinterDevice& operator=(const PrinterDevice&) = delete;
-
   // Opens (creating when needed) the file at `path` for appending; any file
   // open before is closed. False when it cannot be opened.
-  bool open(const std::string& path);
-  void close();
-  bool isOpen() const { return fd_ >= 0; }
+  bool open(const std::string& path) { return file_.open(path); }
+  void close() { file_.close(); }
+  bool isOpen() const { return file_.isOpen(); }
 
   // Each write goes straight to the file; false when it did not take all
   // the bytes (the printer does not take data).
-  bool write(std::string_view bytes);
+  bool write(std::string_view bytes) { return file_.write(bytes); }
   bool write(std::uint8_t byte);
   // `text` followed by carriage return and line feed.
   bool writeLine(std::string_view text);
 
  private:
-  int fd_ = -1;
+  platform::SpoolFile file_;
 };
 
 // The printer channel of the whole run.

@@ -62,126 +62,140 @@ void ShowRangeError(const std::string& low, const std::string& high) {
 
 }  // namespace
 
-void EditField(int column, int row, int maxLength, std::string_view prompt, std::string& text, bool& escaped,
-               std::uint8_t& exitCode) {
-  using namespace keys;
-  SetCursorVisible(true);
-  escaped = false;
-  maxLength = std::clamp(maxLength, 0, kFieldTextMax);
+FieldEditor::FieldEditor(int column, int row, int maxLength, std::string_view prompt, std::string_view text,
+                         std::uint8_t exitCode)
+    : row_(row), maxLength_(std::clamp(maxLength, 0, kFieldTextMax)), column_(column), exitCode_(exitCode) {
   if (prompt.size() > kFieldTextMax) prompt = prompt.substr(0, kFieldTextMax);
-
+  prompt_ = prompt;
+  start_ = prompt_.empty() ? column : column + static_cast<int>(prompt_.size()) + 1;
   // The buffer is the text padded with blanks to the maximum length; an
   // initial text longer than that is kept whole. Behind the text the buffer
   // holds blanks only, so the text returned is always the text shown.
-  std::string buffer(std::string_view(text).substr(0, kFieldTextMax));
-  int length = static_cast<int>(buffer.size());
-  if (length < maxLength) buffer.resize(static_cast<std::size_t>(maxLength), ' ');
-  int cursor = length + 1;
+  buffer_ = std::string(text.substr(0, kFieldTextMax));
+  length_ = static_cast<int>(buffer_.size());
+  if (length_ < maxLength_) buffer_.resize(static_cast<std::size_t>(maxLength_), ' ');
+  cursor_ = length_ + 1;
+}
 
-  const std::uint8_t attr = Attr(MenuColor);
-  SetTextAttr(attr);
-  int start = column;
-  if (!prompt.empty()) {
-    std::string shown(prompt);
+void FieldEditor::show() {
+  SetCursorVisible(true);
+  attr_ = Attr(MenuColor);
+  SetTextAttr(attr_);
+  if (!prompt_.empty()) {
+    std::string shown(prompt_);
     shown.push_back(' ');
-    WriteLine(column, row, attr, shown);
-    start = column + static_cast<int>(shown.size());
+    WriteLine(column_, row_, attr_, shown);
   }
-  auto showBuffer = [&] { WriteLine(start, row, attr, buffer); };
-  // Removes the character at index i and closes the gap.
-  auto removeAt = [&](int i) {
-    buffer.erase(static_cast<std::size_t>(i), 1);
-    buffer.push_back(' ');
-    --length;
-    showBuffer();
-  };
   showBuffer();
+  placeCursor();
+}
 
-  bool firstKey = true;
-  bool ended = false;
-  while (!ended) {
-    GotoXY(start + cursor - 1, row);
-    const std::uint8_t key = ReadKeyCode();
-    if (firstKey) {
-      firstKey = false;
-      // Typing a character first replaces the old text; an editing key keeps it.
-      if (key >= 33 && key <= 126) {
-        std::fill(buffer.begin(), buffer.end(), ' ');
-        showBuffer();
-        length = 0;
-        cursor = 1;
-      }
-    }
+void FieldEditor::placeCursor() const { GotoXY(start_ + cursor_ - 1, row_); }
 
-    if (key >= 32 && key <= 125) {
-      if (cursor > maxLength) {
-        Bell();
-        continue;
-      }
-      if (cursor > length) ++length;
-      buffer[static_cast<std::size_t>(cursor - 1)] = static_cast<char>(key);
-      WriteLine(start + cursor - 1, row, attr, std::string_view(&buffer[static_cast<std::size_t>(cursor - 1)], 1));
-      ++cursor;
-      continue;
-    }
+void FieldEditor::showBuffer() const { WriteLine(start_, row_, attr_, buffer_); }
 
-    switch (key) {
-      case Extended(kLeft):
-        if (cursor > 1) {
-          --cursor;
-        } else {
-          Bell();
-        }
-        break;
-      case Extended(kRight):
-        if (cursor <= maxLength) {
-          if (cursor <= length) {
-            ++cursor;
-          } else {
-            Bell();
-          }
-        }
-        break;
-      case kBackspace:
-        // The character before the cursor goes and the rest of the text
-        // closes up behind it.
-        if (cursor > 1) {
-          --cursor;
-          removeAt(cursor - 1);
-        } else {
-          Bell();
-        }
-        break;
-      case Extended(kDel):
-        if (cursor <= length) removeAt(cursor - 1);
-        break;
-      case kEnter:
-        exitCode = 1;
-        ended = true;
-        break;
-      case kEscape:
-        exitCode = 0;
-        escaped = true;
-        ended = true;
-        break;
-      case Extended(kDown):
-      case Extended(kUp):
-      case Extended(kHome):
-      case Extended(kEnd):
-        // The vertical keys end a field only after a field ended with Enter
-        // or Down.
-        if (exitCode == 1) {
-          exitCode = key == Extended(kDown) ? 1 : key == Extended(kUp) ? 2 : key == Extended(kHome) ? 3 : 4;
-          ended = true;
-        }
-        break;
-      default:
-        break;  // other keys do nothing
+// Removes the character at index i and closes the gap.
+void FieldEditor::removeAt(int i) {
+  buffer_.erase(static_cast<std::size_t>(i), 1);
+  buffer_.push_back(' ');
+  --length_;
+  showBuffer();
+}
+
+bool FieldEditor::handleKey(std::uint8_t key) {
+  using namespace keys;
+  if (ended_) return true;
+  if (firstKey_) {
+    firstKey_ = false;
+    // Typing a character first replaces the old text; an editing key keeps it.
+    if (key >= 33 && key <= 126) {
+      std::fill(buffer_.begin(), buffer_.end(), ' ');
+      showBuffer();
+      length_ = 0;
+      cursor_ = 1;
     }
   }
 
+  if (key >= 32 && key <= 125) {
+    if (cursor_ > maxLength_) {
+      Bell();
+      return false;
+    }
+    if (cursor_ > length_) ++length_;
+    buffer_[static_cast<std::size_t>(cursor_ - 1)] = static_cast<char>(key);
+    WriteLine(start_ + cursor_ - 1, row_, attr_, std::string_view(&buffer_[static_cast<std::size_t>(cursor_ - 1)], 1));
+    ++cursor_;
+    return false;
+  }
+
+  switch (key) {
+    case Extended(kLeft):
+      if (cursor_ > 1) {
+        --cursor_;
+      } else {
+        Bell();
+      }
+      break;
+    case Extended(kRight):
+      if (cursor_ <= maxLength_) {
+        if (cursor_ <= length_) {
+          ++cursor_;
+        } else {
+          Bell();
+        }
+      }
+      break;
+    case kBackspace:
+      // The character before the cursor goes and the rest of the text
+      // closes up behind it.
+      if (cursor_ > 1) {
+        --cursor_;
+        removeAt(cursor_ - 1);
+      } else {
+        Bell();
+      }
+      break;
+    case Extended(kDel):
+      if (cursor_ <= length_) removeAt(cursor_ - 1);
+      break;
+    case kEnter:
+      exitCode_ = 1;
+      ended_ = true;
+      break;
+    case kEscape:
+      exitCode_ = 0;
+      escaped_ = true;
+      ended_ = true;
+      break;
+    case Extended(kDown):
+    case Extended(kUp):
+    case Extended(kHome):
+    case Extended(kEnd):
+      // The vertical keys end a field only after a field ended with Enter
+      // or Down.
+      if (exitCode_ == 1) {
+        exitCode_ = key == Extended(kDown) ? 1 : key == Extended(kUp) ? 2 : key == Extended(kHome) ? 3 : 4;
+        ended_ = true;
+      }
+      break;
+    default:
+      break;  // other keys do nothing
+  }
+  return ended_;
+}
+
+void EditField(int column, int row, int maxLength, std::string_view prompt, std::string& text, bool& escaped,
+               std::uint8_t& exitCode) {
+  FieldEditor editor(column, row, maxLength, prompt, text, exitCode);
+  editor.show();
+  while (!editor.ended()) {
+    editor.placeCursor();
+    editor.handleKey(ReadKeyCode());
+  }
   SetCursorVisible(false);
-  if (!escaped) text = buffer.substr(0, static_cast<std::size_t>(length));
+  escaped = editor.escaped();
+  exitCode = editor.exitCode();
+  if (!escaped) text = editor.text();
 }
 
 void ReadNumber(int column, int row, int low, int high, int maxLength, std::int16_t& value, std::string_view prompt,

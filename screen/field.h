@@ -30,6 +30,53 @@ inline constexpr int kFieldTextMax = 60;
 void EditField(int column, int row, int maxLength, std::string_view prompt, std::string& text, bool& escaped,
                std::uint8_t& exitCode);
 
+// The editor behind EditField, driven one key at a time, for callers that
+// read the keys themselves (a table of fields, the file picker): they show
+// the field, hand it each key they do not take for themselves and read the
+// outcome once it has ended. EditField is show, then placeCursor and
+// handleKey(ReadKeyCode()) until ended, then the cursor hidden.
+class FieldEditor {
+ public:
+  // The field as EditField takes it; `exitCode` is the byte the field starts
+  // with (1 lets the vertical keys end it).
+  FieldEditor(int column, int row, int maxLength, std::string_view prompt, std::string_view text,
+              std::uint8_t exitCode);
+
+  // Draws the prompt and the text in "Menu Color" (also made the text
+  // attribute), shows the cursor and puts it on the editing position.
+  void show();
+  // Puts the cursor on the editing position (before each key is read).
+  void placeCursor() const;
+  // One key in ReadKeyCode's form. True when it ended the field (a field
+  // that has ended takes no more keys).
+  bool handleKey(std::uint8_t key);
+
+  bool ended() const { return ended_; }
+  bool escaped() const { return escaped_; }
+  // How the field ended; while it has not, the starting byte.
+  std::uint8_t exitCode() const { return exitCode_; }
+  // The text as it stands in the field, blanks kept.
+  std::string text() const { return buffer_.substr(0, static_cast<std::size_t>(length_)); }
+
+ private:
+  void showBuffer() const;
+  void removeAt(int index);
+
+  int row_;
+  int maxLength_;
+  std::string prompt_;
+  int column_;  // of the prompt
+  int start_;   // column of the text
+  std::string buffer_;
+  int length_;
+  int cursor_;
+  std::uint8_t attr_ = 0;
+  std::uint8_t exitCode_;
+  bool firstKey_ = true;
+  bool ended_ = false;
+  bool escaped_ = false;
+};
+
 // Integer entry: edits `value` until a whole number in low..high is entered
 // or Esc is pressed (then value keeps what it held). Format and range errors
 // are shown in an error box, and the user tries again on the text as left.

@@ -18,29 +18,25 @@ ColorScheme schemeInUse = ColorSet;
 
 namespace {
 
-TextWindow window;
-std::uint8_t textAttr = 7;
-// Set when a character was written in the window's last column: the cursor
-// moves on to the next line only when the next character comes, so a line
-// exactly as wide as the window does not leave an empty row behind it.
-bool wrapPending = false;
+ScreenState state;
 
 platform::Page& page() { return platform::console().page(); }
 
 void ScrollWindowUp() {
   platform::Page& p = page();
-  for (int row = window.top; row < window.bottom; ++row) {
-    for (int column = window.left; column <= window.right; ++column) p.at(row, column) = p.at(row + 1, column);
+  const TextWindow& w = state.window;
+  for (int row = w.top; row < w.bottom; ++row) {
+    for (int column = w.left; column <= w.right; ++column) p.at(row, column) = p.at(row + 1, column);
   }
-  for (int column = window.left; column <= window.right; ++column) p.at(window.bottom, column) = {' ', textAttr};
+  for (int column = w.left; column <= w.right; ++column) p.at(w.bottom, column) = {' ', state.textAttr};
 }
 
 void NewLine() {
   platform::Page& p = page();
-  wrapPending = false;
-  p.cursorColumn = window.left;
-  if (p.cursorRow >= window.bottom) {
-    p.cursorRow = window.bottom;
+  state.wrapPending = false;
+  p.cursorColumn = state.window.left;
+  if (p.cursorRow >= state.window.bottom) {
+    p.cursorRow = state.window.bottom;
     ScrollWindowUp();
   } else {
     ++p.cursorRow;
@@ -55,12 +51,12 @@ void SetUpDisplay() {
   schemeInUse = colorSetInUse == ColorSetKind::Color ? ColorSet : MonoSet;
   // Setting the text mode clears the screen.
   page().cells.fill({' ', 7});
-  window = TextWindow{};
-  textAttr = 7;
-  wrapPending = false;
+  state = ScreenState{};
   page().cursorRow = 1;
   page().cursorColumn = 1;
 }
+
+const ScreenState& CurrentScreenState() { return state; }
 
 void Beep() { platform::console().errorTone(); }
 void Bell() { platform::console().bell(); }
@@ -79,8 +75,8 @@ void WriteAt(std::string_view text, int row, int column, std::uint8_t attr) {
 void WriteLine(int column, int row, std::uint8_t attr, std::string_view text) {
   if (text.size() > 80) text = text.substr(0, 80);
   if (row < 0) row = 12;
-  if (column < 0) column = (window.width() - static_cast<int>(text.size())) / 2;
-  WriteAt(text, window.top - 1 + row, window.left - 1 + column, attr);
+  if (column < 0) column = (state.window.width() - static_cast<int>(text.size())) / 2;
+  WriteAt(text, state.window.top - 1 + row, state.window.left - 1 + column, attr);
 }
 
 void WriteNumberAt(int column, int row, std::uint8_t attr, char kind, double value, int width, int decimals) {
@@ -92,7 +88,7 @@ void WriteNumberAt(int column, int row, std::uint8_t attr, char kind, double val
   } else {
     n = text::FormatFixedTo(buffer, sizeof buffer, value, width, decimals);
   }
-  WriteAt(std::string_view(buffer, n), window.top - 1 + row, window.left - 1 + column, attr);
+  WriteAt(std::string_view(buffer, n), state.window.top - 1 + row, state.window.left - 1 + column, attr);
 }
 
 void SetCursorVisible(bool visible) { page().cursorVisible = visible; }
@@ -119,52 +115,53 @@ void CopyToScreen(const ScreenCell* source, int row, int column, int count) {
   }
 }
 
-TextWindow CurrentWindow() { return window; }
+TextWindow CurrentWindow() { return state.window; }
 
 void SetWindow(int left, int top, int right, int bottom) {
   if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right || top > bottom) return;
-  window = TextWindow{left, top, right, bottom};
-  wrapPending = false;
+  state.window = TextWindow{left, top, right, bottom};
+  state.wrapPending = false;
   page().cursorRow = top;
   page().cursorColumn = left;
 }
 
 void SetWindow(const TextWindow& w) { SetWindow(w.left, w.top, w.right, w.bottom); }
 
-std::uint8_t TextAttr() { return textAttr; }
-void SetTextAttr(std::uint8_t attr) { textAttr = attr; }
+std::uint8_t TextAttr() { return state.textAttr; }
+void SetTextAttr(std::uint8_t attr) { state.textAttr = attr; }
 void SetTextBackground(int color) {
-  textAttr = static_cast<std::uint8_t>((textAttr & 0x8F) | ((color & 0x07) << 4));
+  state.textAttr = static_cast<std::uint8_t>((state.textAttr & 0x8F) | ((color & 0x07) << 4));
 }
-void SetTextColor(int color) { textAttr = static_cast<std::uint8_t>((textAttr & 0x70) | (color & 0x8F)); }
+void SetTextColor(int color) { state.textAttr = static_cast<std::uint8_t>((state.textAttr & 0x70) | (color & 0x8F)); }
 
 void ClearWindow() {
   platform::Page& p = page();
-  for (int row = window.top; row <= window.bottom; ++row) {
-    for (int column = window.left; column <= window.right; ++column) p.at(row, column) = {' ', textAttr};
+  for (int row = state.window.top; row <= state.window.bottom; ++row) {
+    for (int column = state.window.left; column <= state.window.right; ++column)
+      p.at(row, column) = {' ', state.textAttr};
   }
-  p.cursorRow = window.top;
-  p.cursorColumn = window.left;
-  wrapPending = false;
+  p.cursorRow = state.window.top;
+  p.cursorColumn = state.window.left;
+  state.wrapPending = false;
 }
 
 void GotoXY(int column, int row) {
-  if (column < 1 || row < 1 || column > window.width() || row > window.height()) return;
-  page().cursorRow = window.top + row - 1;
-  page().cursorColumn = window.left + column - 1;
-  wrapPending = false;
+  if (column < 1 || row < 1 || column > state.window.width() || row > state.window.height()) return;
+  page().cursorRow = state.window.top + row - 1;
+  page().cursorColumn = state.window.left + column - 1;
+  state.wrapPending = false;
 }
 
-int WhereX() { return page().cursorColumn - window.left + 1; }
-int WhereY() { return page().cursorRow - window.top + 1; }
+int WhereX() { return page().cursorColumn - state.window.left + 1; }
+int WhereY() { return page().cursorRow - state.window.top + 1; }
 
 void WriteText(std::string_view text) {
   platform::Page& p = page();
   for (char ch : text) {
-    if (wrapPending) NewLine();
-    p.at(p.cursorRow, p.cursorColumn) = {static_cast<std::uint8_t>(ch), textAttr};
-    if (p.cursorColumn >= window.right) {
-      wrapPending = true;
+    if (state.wrapPending) NewLine();
+    p.at(p.cursorRow, p.cursorColumn) = {static_cast<std::uint8_t>(ch), state.textAttr};
+    if (p.cursorColumn >= state.window.right) {
+      state.wrapPending = true;
     } else {
       ++p.cursorColumn;
     }

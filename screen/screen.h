@@ -85,6 +85,22 @@ struct TextWindow {
   int height() const { return bottom - top + 1; }
   friend bool operator==(const TextWindow&, const TextWindow&) = default;
 };
+
+// The state of the cursor-based output, in one place: the current window,
+// the text attribute and the pending wrap. The cursor itself (position and
+// visibility) is the console page's, which is what the terminal shows.
+struct ScreenState {
+  TextWindow window;
+  std::uint8_t textAttr = 7;
+  // Set when a character was written in the window's last column: the
+  // cursor moves on to the next line only when the next character comes, so
+  // a line exactly as wide as the window does not leave an empty row behind.
+  bool wrapPending = false;
+};
+// Read-only; the operations below change it. SetUpDisplay puts it back to
+// the values above.
+const ScreenState& CurrentScreenState();
+
 TextWindow CurrentWindow();
 void SetWindow(int left, int top, int right, int bottom);  // screen coordinates; cursor to its first cell
 void SetWindow(const TextWindow& w);

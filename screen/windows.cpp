@@ -105,6 +105,16 @@ void CloseWindow(SavedWindow& saved) {
   p.cursorColumn = column;
 }
 
+ScopedWindow::ScopedWindow(FrameStyle style, std::uint8_t frameAttr, std::uint8_t insideAttr, std::string_view title,
+                           int left, int top, int right, int bottom)
+    : ScopedWindow(own_, style, frameAttr, insideAttr, title, left, top, right, bottom) {}
+
+ScopedWindow::ScopedWindow(SavedWindow& saved, FrameStyle style, std::uint8_t frameAttr, std::uint8_t insideAttr,
+                           std::string_view title, int left, int top, int right, int bottom)
+    : saved_(saved) {
+  OpenWindow(style, frameAttr, insideAttr, title, left, top, right, bottom, saved_);
+}
+
 void MessageBox(int left, int top, int right, int bottom, std::string_view text) {
   SavedWindow saved;
   OpenWindow(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), Attr(BackgroundForErrorMessages), "", left, top, right,

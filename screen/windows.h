@@ -33,6 +33,33 @@ void OpenWindow(FrameStyle style, std::uint8_t frameAttr, std::uint8_t insideAtt
                 int top, int right, int bottom, SavedWindow& saved);
 void CloseWindow(SavedWindow& saved);
 
+// A window that closes itself: opened by the constructor (as OpenWindow)
+// and closed by the destructor when it is still open, so an early return or
+// an exception does not leave it on the screen. It keeps its cells in a
+// SavedWindow of its own, or in the caller's (e.g. a program-wide one that
+// others look at). Windows close in the reverse order of opening, as
+// scopes end.
+class ScopedWindow {
+ public:
+  ScopedWindow(FrameStyle style, std::uint8_t frameAttr, std::uint8_t insideAttr, std::string_view title, int left,
+               int top, int right, int bottom);
+  ScopedWindow(SavedWindow& saved, FrameStyle style, std::uint8_t frameAttr, std::uint8_t insideAttr,
+               std::string_view title, int left, int top, int right, int bottom);
+  ~ScopedWindow() { close(); }
+  ScopedWindow(const ScopedWindow&) = delete;
+  ScopedWindow& operator=(const ScopedWindow&) = delete;
+
+  // CloseWindow now, when still open; the destructor then does nothing.
+  void close() {
+    if (saved_.isOpen()) CloseWindow(saved_);
+  }
+  SavedWindow& saved() { return saved_; }
+
+ private:
+  SavedWindow own_;
+  SavedWindow& saved_;
+};
+
 void MessageBox(int left, int top, int right, int bottom, std::string_view text);
 void NoticeBox(int left, int top, int right, int bottom, std::string_view text);
 void AskYesNo(int left, int top, int right, int bottom, std::string_view question, char& answer);

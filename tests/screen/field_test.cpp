@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/keys.h"
 #include "platform/virtual_console.h"
 #include "screen/field.h"
 #include "screen/screen.h"
@@ -61,6 +62,34 @@ class FieldTest : public ::testing::Test {
   VirtualConsole vc;
   SavedWindow window;
 };
+
+TEST_F(FieldTest, ACallerDrivesOneFieldKeyByKeyAndKeepsTheKeysItWants) {
+  // A table editor reads the keys itself: PgDn is its own, the rest go to
+  // the field, and the outcome is the one EditField would give.
+  FieldEditor field(kFieldColumn, kFieldRow, 7, "Id", "PW1", 1);
+  field.show();
+  EXPECT_EQ(vc.text(kScreenRow, kScreenColumn, 10), "Id PW1    ");
+  EXPECT_TRUE(vc.page().cursorVisible);
+  EXPECT_EQ(vc.page().cursorColumn, kScreenColumn + 6);  // behind the text
+  int ownKeys = 0;
+  const std::uint8_t script[] = {'X', 'Y', keys::Extended(keys::kPgDn), keys::kBackspace, 'Z',
+                               keys::Extended(keys::kUp), 'Q'};
+  for (std::uint8_t key : script) {
+    if (key == keys::Extended(keys::kPgDn)) {
+      ++ownKeys;
+      continue;
+    }
+    if (field.handleKey(key)) break;
+  }
+  EXPECT_EQ(ownKeys, 1);
+  EXPECT_TRUE(field.ended());
+  EXPECT_FALSE(field.escaped());
+  EXPECT_EQ(field.exitCode(), 2);  // Up, allowed by the starting byte 1
+  EXPECT_EQ(field.text(), "XZ");
+  EXPECT_EQ(vc.text(kScreenRow, kScreenColumn, 10), "Id XZ     ");
+  EXPECT_TRUE(field.handleKey('Q'));  // an ended field takes no more keys
+  EXPECT_EQ(field.text(), "XZ");
+}
 
 TEST_F(FieldTest, EditingKeys) {
   struct Case {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/virtual_console.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
@@ -39,6 +41,29 @@ TEST_F(WindowsTest, OverlappingWindowsClosedInReverseRestoreEveryCell) {
   EXPECT_EQ(vc.page().cells, before);
   EXPECT_EQ(CurrentWindow(), (TextWindow{1, 1, 80, 25}));
   EXPECT_FALSE(a.isOpen());
+}
+
+TEST_F(WindowsTest, ScopedWindowsCloseWhenTheirScopeEndsEvenByAnException) {
+  SavedWindow programWide;
+  try {
+    ScopedWindow outer(programWide, FrameStyle::SingleFrame, 0x1F, 0x2E, "", 5, 3, 40, 12);
+    ScopedWindow inner(FrameStyle::AlertFrame, 0x4F, 0x4E, "", 30, 8, 70, 20);
+    EXPECT_TRUE(programWide.isOpen());
+    EXPECT_EQ(CurrentWindow(), (TextWindow{31, 9, 69, 19}));
+    throw std::runtime_error("key script ended inside the dialog");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_FALSE(programWide.isOpen());
+  EXPECT_EQ(vc.page().cells, before);
+  EXPECT_EQ(CurrentWindow(), (TextWindow{1, 1, 80, 25}));
+
+  // Closed early, the destructor leaves alone what was drawn since.
+  {
+    ScopedWindow w(FrameStyle::SingleFrame, 7, 7, "", 10, 10, 20, 15);
+    w.close();
+    WriteAt("kept", 12, 12, 7);
+  }
+  EXPECT_EQ(vc.text(12, 12, 4), "kept");
 }
 
 TEST_F(WindowsTest, FrameTitleAndInside) {

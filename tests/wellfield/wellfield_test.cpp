@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "graph/graph_data.h"
-#include "platform/virtual_console.h"
-#include "screen/field.h"
-#include "screen/screen.h"
 
 namespace kelo {
 namespace {
@@ -20,11 +16,7 @@ bool IsBlank(const ObservationPoint& p) { return p.name == " " && p.x == 0 && p.
 
 class WellFieldTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::setConsole(vc);
-    ResetWellField();
-    ReleaseGraphData();
-  }
+  void SetUp() override { ResetWellFieldData(wellField); }
 
   // A project with every field away from its start-up value: a full grid of
   // 2000 cells, 100 wells, an unconfined aquifer, several steps.
@@ -47,18 +39,12 @@ class WellFieldTest : public ::testing::Test {
     f.graphFileName = "/tmp/site.dat";
     f.yReversed = false;
   }
-
-  platform::VirtualConsole vc;
 };
 
 TEST_F(WellFieldTest, ResetAfterAFullProjectGivesTheStartUpState) {
   FillEverything();
-  graphData.records.assign(5, GraphRecord{1, 2});
-  graphData.loaded = true;
-  LastFieldExit = 3;
-  SetCursorVisible(true);
 
-  ResetWellField();
+  ResetWellFieldData(wellField);
 
   const WellField& f = wellField;
   for (int i = 1; i <= kMaxPumpingWells; ++i) EXPECT_TRUE(IsBlank(f.pumpingWell(i))) << "well slot " << i;
@@ -76,21 +62,6 @@ TEST_F(WellFieldTest, ResetAfterAFullProjectGivesTheStartUpState) {
   EXPECT_EQ(f.mainFileName, "None");
   EXPECT_EQ(f.graphFileName, "None");
   EXPECT_TRUE(f.yReversed);
-
-  EXPECT_FALSE(vc.page().cursorVisible);
-  EXPECT_EQ(LastFieldExit, 0);
-  EXPECT_FALSE(graphData.loaded);
-  EXPECT_TRUE(graphData.records.empty());
-}
-
-TEST_F(WellFieldTest, ResetLeavesGraphDataAloneWhenNoneIsLoaded) {
-  // Records left behind without the loaded mark show whether the reset
-  // touched the graph data.
-  graphData.records.assign(3, GraphRecord{1, 2});
-  graphData.loaded = false;
-  ResetWellField();
-  EXPECT_EQ(graphData.records.size(), 3u);
-  graphData.records.clear();
 }
 
 TEST_F(WellFieldTest, ClearingBlanksOnlyTheSlotsAndLeavesCountsToTheCaller) {

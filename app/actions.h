@@ -1,0 +1,93 @@
+// The action codes of the program by name, the one table from code to what
+// carries it out, and the hot keys. Menu items and hot keys yield codes; the
+// menu file writes them as numbers, so the enumerators keep those numbers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "menu/menu.h"
+
+namespace kelo {
+
+enum class Action : ActionCode {
+  Quit = 0,
+  OpenSubmenu = 1,
+  Back = 2,
+  EditPumpingWells = 3,
+  EditTimeSteps = 5,
+  EditConfinedAquifer = 6,
+  EditUnconfinedAquifer = 7,
+  EditObservationWells = 8,
+  EditGrid = 9,
+  LoadProject = 12,
+  SaveProject = 13,
+  RunStepwise = 16,  // results on the screen, a key after each value
+  RunPrinted = 17,
+  WriteXyzFile = 18,
+  WriteTimeDrawdownFile = 19,
+  ReadGraphFile = 20,
+  ShowGraph = 23,
+  PrintGraphFirst = 24,  // 24 to 28: one printer graphics mode each
+  PrintGraphLast = 28,
+  ReverseY = 29,
+  Help = 30,
+  ColorUtility = 31,
+  RunContinuous = 32,  // results on the screen until a key
+  ClearAllData = 33,
+  OperatingSystemShell = 40,
+  ToggleHotKeyBox = 41,
+  EnterZElevation = 43,
+  GraphColorUtility = 50,
+};
+
+constexpr ActionCode CodeOf(Action action) { return static_cast<ActionCode>(action); }
+
+// Who carries a code out. Data codes go through DispatchDataAction (the
+// status panel first, then the handler), graph codes to GraphAction with the
+// code; frame codes run their handler directly.
+enum class ActionRoute { Frame, Data, Graph };
+
+using ActionHandler = void (*)(ActionCode code, Menu*& current);
+
+struct ActionEntry {
+  ActionCode code;
+  ActionRoute route;
+  ActionHandler handler;  // null: the route alone (graph codes, and data codes without an action)
+};
+
+// The table's entry for `code`; null for codes without an action.
+const ActionEntry* FindAction(ActionCode code);
+
+// The handlers of the table, for the tests of the mapping.
+namespace action_handlers {
+void Quit(ActionCode, Menu*& current);
+void OpenSubmenu(ActionCode, Menu*& current);
+void Back(ActionCode, Menu*& current);
+void EditPumpingWells(ActionCode, Menu*& current);
+void EditTimeSteps(ActionCode, Menu*& current);
+void EditConfinedAquifer(ActionCode, Menu*& current);
+void EditUnconfinedAquifer(ActionCode, Menu*& current);
+void EditObservationWells(ActionCode, Menu*& current);
+void EditGrid(ActionCode, Menu*& current);
+void LoadProject(ActionCode, Menu*& current);
+void SaveProject(ActionCode, Menu*& current);
+void Run(ActionCode code, Menu*& current);  // 16 to 19, 32 and 43
+void Help(ActionCode, Menu*& current);
+void ColorUtility(ActionCode, Menu*& current);
+void ClearAllData(ActionCode, Menu*& current);
+void OperatingSystemShell(ActionCode, Menu*& current);
+void ToggleHotKeyBox(ActionCode, Menu*& current);
+void GraphColorUtility(ActionCode, Menu*& current);
+}  // namespace action_handlers
+
+// What a hot key does: the code it dispatches, or none for F9, which turns
+// the drawdown axis round itself. `scanCode` is F2 to F10 (keys::kF2...).
+struct HotKey {
+  int scanCode;
+  std::optional<Action> action;
+};
+// F2 to F10; null for any other scan code.
+const HotKey* FindHotKey(int scanCode);
+
+}  // namespace kelo

@@ -1,0 +1,31 @@
+// A file that takes bytes in order and keeps every one: opened for appending
+// (created when absent), each write going straight to the file. The printer
+// channel is one.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kelo::platform {
+
+class SpoolFile {
+ public:
+  SpoolFile() = default;
+  ~SpoolFile();
+  SpoolFile(const SpoolFile&) = delete;
+  SpoolFile& operator=(const SpoolFile&) = delete;
+
+  // Opens the file at `path` for appending; a file open before is closed.
+  // False when it cannot be opened.
+  bool open(const std::string& path);
+  void close();
+  bool isOpen() const { return fd_ >= 0; }
+
+  // False when the file is not open or did not take all the bytes.
+  bool write(std::string_view bytes);
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace kelo::platform

@@ -1,0 +1,55 @@
+// The program's reset: the well field to its start-up state (the model's own
+// test covers every value), and the state beside it that belongs to a project.
+#include "editors/reset.h"
+
+#include <gtest/gtest.h>
+
+#include "graph/graph_data.h"
+#include "platform/virtual_console.h"
+#include "screen/field.h"
+#include "screen/screen.h"
+#include "wellfield/wellfield.h"
+
+namespace kelo {
+namespace {
+
+class ResetTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::setConsole(vc); }
+  void TearDown() override { ReleaseGraphData(); }
+  platform::VirtualConsole vc;
+};
+
+TEST_F(ResetTest, ResetClearsTheProjectHidesTheCursorAndReleasesLoadedGraphData) {
+  wellField.pumpingWellCount = 3;
+  wellField.pumpingWell(2).name = "PW2";
+  wellField.graphFileName = "/tmp/site.dat";
+  wellField.yReversed = false;
+  graphData.records.assign(5, GraphRecord{1, 2});
+  graphData.loaded = true;
+  LastFieldExit = 3;
+  SetCursorVisible(true);
+
+  ResetWellField();
+
+  EXPECT_EQ(wellField.pumpingWellCount, 0);
+  EXPECT_EQ(wellField.pumpingWell(2).name, " ");
+  EXPECT_EQ(wellField.graphFileName, "None");
+  EXPECT_TRUE(wellField.yReversed);
+  EXPECT_FALSE(vc.page().cursorVisible);
+  EXPECT_EQ(LastFieldExit, 0);
+  EXPECT_FALSE(graphData.loaded);
+  EXPECT_TRUE(graphData.records.empty());
+}
+
+TEST_F(ResetTest, ResetLeavesGraphDataAloneWhenNoneIsLoaded) {
+  // Records left behind without the loaded mark show whether the reset
+  // touched the graph data.
+  graphData.records.assign(3, GraphRecord{1, 2});
+  graphData.loaded = false;
+  ResetWellField();
+  EXPECT_EQ(graphData.records.size(), 3u);
+}
+
+}  // namespace
+}  // namespace kelo
