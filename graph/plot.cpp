@@ -29,24 +29,47 @@ int PixelOf(double v) {
   return static_cast<int>(v);
 }
 
-// One axis: its first value and the pixels per unit. A range of 0 (all
-// values equal) gets one unit either side of the value, so that the axis
-// numbers run around it and the curve lies along the middle; a range beyond
-// what a double holds is held at the largest one.
+// One axis of the plot: the values from `low` over `span` onto `length`
+// pixels. All values equal (a span of 0) make a flat axis around the value,
+// half its size either side (1 either side of 0), so that the numbers run
+// around it and the curve lies along the middle instead of a division by 0. Values that reach both
+// ends of what a double holds have an infinite span; they are then worked
+// out through halves, which stay finite.
 struct Axis {
   double low = 0;
   double span = 1;
-};
+  double half = 0.5;  // span / 2, always finite
+  double length = 1;
+  double scale = 1;  // pixels per unit
 
-Axis AxisOf(double low, double high) {
-  double span = high - low;
-  if (span == 0 || span != span) {
-    const double half = low == 0 ? 1 : std::fabs(low) / 2;
-    return {low - half, 2 * half};
+  Axis(double lowValue, double highValue, double pixels) : length(pixels) {
+    if (highValue - lowValue == 0) {
+      const double h = lowValue == 0 ? 1 : std::fabs(lowValue) / 2;
+      const double below = lowValue - h, above = lowValue + h;
+      // Near the ends of what a double holds the value is itself the end.
+      highValue = std::isfinite(above) ? above : lowValue;
+      lowValue = std::isfinite(below) ? below : lowValue;
+    }
+    low = lowValue;
+    span = highValue - lowValue;
+    half = highValue / 2 - lowValue / 2;
+    scale = length / span;
   }
-  if (std::isinf(span)) span = 1.7976931348623157e308;
-  return {low, span};
-}
+
+  // Pixels from the axis's start to `v`: (v - low) * scale wherever that is
+  // finite, worked out in other ways where it is not.
+  double Offset(double v) const {
+    const double d = v - low;
+    if (!std::isfinite(d)) return (v / 2 - low / 2) / half * length;
+    return std::isfinite(scale) ? d * scale : d / span * length;  // a tiny span
+  }
+
+  // The value at division i of n.
+  double Mark(int i, int n) const {
+    if (std::isfinite(span)) return low + span / n * i;
+    return (low / 2 + half / n * i) * 2;
+  }
+};
 
 std::string NumberText(double v) {
   if (!std::isfinite(v)) return v != v ? "?" : (v > 0 ? "+Inf" : "-Inf");
@@ -95,10 +118,8 @@ void PlotGraph(graphics::GraphicsScreen& g, const GraphData& data, std::string_v
   g.clear();
   const int maxX = g.maxX(), maxY = g.maxY();
   const double width = maxX - 80, height = maxY - 80;
-  const Axis time = AxisOf(data.minTime, data.maxTime);
-  const Axis drawdown = AxisOf(data.minDrawdown, data.maxDrawdown);
-  const double xScale = width / time.span;
-  const double yScale = height / drawdown.span;
+  const Axis time(data.minTime, data.maxTime, width);
+  const Axis drawdown(data.minDrawdown, data.maxDrawdown, height);
   const double originY = yReversed ? maxY - kBottom : -kTop;
 
   // Frame and title.
@@ -146,21 +167,19 @@ void PlotGraph(graphics::GraphicsScreen& g, const GraphData& data, std::string_v
   // Axis numbers.
   g.setTextStyle(graphics::kSmallFontNumber, TextDirection::Horizontal, 4);
   g.setTextJustify(HorizontalJustify::Centre, VerticalJustify::Centre);
-  const double timeStep = time.span / kTimeDivisions;
   for (int i = 0; i <= kTimeDivisions; ++i)
     g.text(kLeft + static_cast<int>(RoundEven(width / kTimeDivisions * i)), maxY - 40,
-           NumberText((time.low + timeStep * i) / timeMultiplier));
-  const double drawdownStep = drawdown.span / kDrawdownDivisions;
+           NumberText(time.Mark(i, kTimeDivisions) / timeMultiplier));
   for (int i = 0; i <= kDrawdownDivisions; ++i) {
     const int offset = static_cast<int>(RoundEven(height / kDrawdownDivisions * i));
     g.text(40, yReversed ? axisY - offset : kTop + offset,
-           NumberText((drawdown.low + drawdownStep * i) / drawdownMultiplier));
+           NumberText(drawdown.Mark(i, kDrawdownDivisions) / drawdownMultiplier));
   }
 
   // The curve, in file order.
   g.setColour(colours.plot);
-  const auto pixelX = [&](double t) { return PixelOf(std::fabs(kLeft + RoundEven((t - time.low) * xScale))); };
-  const auto pixelY = [&](double d) { return PixelOf(std::fabs(originY - RoundEven((d - drawdown.low) * yScale))); };
+  const auto pixelX = [&](double t) { return PixelOf(std::fabs(kLeft + RoundEven(time.Offset(t)))); };
+  const auto pixelY = [&](double d) { return PixelOf(std::fabs(originY - RoundEven(drawdown.Offset(d)))); };
   const std::vector<GraphRecord>& records = data.records;
   if (records.empty()) return;
   int x0 = pixelX(records[0].time), y0 = pixelY(records[0].drawdown);
