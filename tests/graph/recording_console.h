@@ -15,6 +15,7 @@ class RecordingConsole : public platform::VirtualConsole {
     std::string page;
     for (int row = 1; row <= platform::kScreenRows; ++row) page += rowText(row) + "\n";
     pages.push_back(page);
+    pictures.push_back(picture() != nullptr);
     return VirtualConsole::readByte();
   }
   // Did the page hold `text` at any key read?
@@ -24,6 +25,7 @@ class RecordingConsole : public platform::VirtualConsole {
     return false;
   }
   std::vector<std::string> pages;
+  std::vector<bool> pictures;  // a picture was shown at that key read
 };
 
 }  // namespace kelo::test
