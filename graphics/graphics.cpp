@@ -81,6 +81,10 @@ int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 // The pixels of a line, the same whichever end it is drawn from; `step`
 // gets each pixel's distance in steps from (x1, y1), for the dotted style.
+// Pixel k along the major axis lies at b0 + round(k * db / da) across it
+// (halves away from the first end), stepped without a division per pixel;
+// only the part of the major axis on the screen is traced, whatever the
+// coordinates.
 template <typename Plot>
 void TraceLine(int x1, int y1, int x2, int y2, Plot plot) {
   long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
@@ -99,14 +103,30 @@ void TraceLine(int x1, int y1, int x2, int y2, Plot plot) {
   const long long adb = std::llabs(db);
   const long long limit = xMajor ? GraphicsScreen::kWidth : GraphicsScreen::kHeight;
   const long long kFirst = std::max(0LL, -a0), kLast = std::min(n, limit - 1 - a0);
+  if (kFirst > kLast) return;
+  if (n == 0) {
+    plot(static_cast<int>(xMajor ? a0 : b0), static_cast<int>(xMajor ? b0 : a0), 0);
+    return;
+  }
+  // b - b0 = (2 k adb + n) div 2n, kept as a quotient and a remainder.
+  __extension__ using Wide = __int128;  // 2 kFirst adb may pass 64 bits
+  const Wide start = static_cast<Wide>(2) * kFirst * adb + n;
+  const long long twoN = 2 * n, twoAdb = 2 * adb;
+  long long quotient = static_cast<long long>(start / twoN);
+  long long remainder = static_cast<long long>(start % twoN);
   for (long long k = kFirst; k <= kLast; ++k) {
-    const long long b = n == 0 ? b0 : b0 + bStep * ((2 * k * adb + n) / (2 * n));
+    const long long b = b0 + bStep * quotient;
     const long long a = a0 + k;
     const long long step = reversed ? n - k : k;
     if (xMajor)
       plot(static_cast<int>(a), static_cast<int>(b), step);
     else
       plot(static_cast<int>(b), static_cast<int>(a), step);
+    remainder += twoAdb;  // adb <= n: the quotient grows by 1 at most
+    if (remainder >= twoN) {
+      remainder -= twoN;
+      ++quotient;
+    }
   }
 }
 
