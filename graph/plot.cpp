@@ -1,6 +1,10 @@
 #include "graph/plot.h"
 
+#include <array>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <cstdio>
 
 #include "screen/screen.h"
@@ -69,6 +73,38 @@ struct Axis {
     if (std::isfinite(span)) return low + span / n * i;
     return (low / 2 + half / n * i) * 2;
   }
+};
+
+// The lines of a long curve often repeat one drawn a moment before: a
+// drawdown that jumps between a few values while the time stays within one
+// pixel column. A solid line drawn again in the same colour changes
+// nothing, so the curve skips a line found among those drawn recently.
+class RecentLines {
+ public:
+  RecentLines() { slots_.fill({INT_MIN, 0, 0, 0}); }
+  // True when the line from (x0, y0) to (x1, y1), either way round, is one
+  // of them; otherwise it takes the place of one of them.
+  bool seen(int x0, int y0, int x1, int y1) {
+    if (x1 < x0 || (x1 == x0 && y1 < y0)) {
+      std::swap(x0, x1);
+      std::swap(y0, y1);
+    }
+    const Line line{x0, y0, x1, y1};
+    const std::uint32_t hash = static_cast<std::uint32_t>(x0) * 73856093u ^ static_cast<std::uint32_t>(y0) * 19349663u ^
+                               static_cast<std::uint32_t>(x1) * 83492791u ^ static_cast<std::uint32_t>(y1) * 2654435761u;
+    Line& slot = slots_[(hash ^ (hash >> 16)) % kSlots];
+    if (slot == line) return true;
+    slot = line;
+    return false;
+  }
+
+ private:
+  struct Line {
+    int x0, y0, x1, y1;
+    bool operator==(const Line&) const = default;
+  };
+  static constexpr std::size_t kSlots = 256;
+  std::array<Line, kSlots> slots_;
 };
 
 std::string NumberText(double v) {
@@ -182,10 +218,11 @@ void PlotGraph(graphics::GraphicsScreen& g, const GraphData& data, std::string_v
   const auto pixelY = [&](double d) { return PixelOf(std::fabs(originY - RoundEven(drawdown.Offset(d)))); };
   const std::vector<GraphRecord>& records = data.records;
   if (records.empty()) return;
+  RecentLines recent;
   int x0 = pixelX(records[0].time), y0 = pixelY(records[0].drawdown);
   for (std::size_t i = 1; i < records.size(); ++i) {
     const int x1 = pixelX(records[i].time), y1 = pixelY(records[i].drawdown);
-    g.line(x0, y0, x1, y1);
+    if (!recent.seen(x0, y0, x1, y1)) g.line(x0, y0, x1, y1);
     x0 = x1;
     y0 = y1;
   }
