@@ -16,6 +16,7 @@ namespace {
 constexpr int kMaxFontNumber = 10;
 constexpr int kMaxAdapterNumber = 10;
 constexpr int kDottedPeriod = 3;  // one pixel on, two off
+constexpr std::size_t kMaxLabels = 1000;  // texts kept for a console to write over the picture
 
 // Pixels per font unit of a stroked font at size 1. At size 4 the digits of
 // the small font are 9 pixels high and a five-character axis number such as
@@ -190,7 +191,10 @@ void GraphicsScreen::resetDefaults() {
   vertical_ = VerticalJustify::Top;
 }
 
-void GraphicsScreen::clear() { pixels_.fill(0); }
+void GraphicsScreen::clear() {
+  pixels_.fill(0);
+  labels_.clear();
+}
 
 void GraphicsScreen::setBackground(int colour) {
   if (colour >= 0 && colour < kColours) background_ = colour;
@@ -268,6 +272,14 @@ void GraphicsScreen::text(int x, int y, std::string_view text) {
   if (vertical_ == VerticalJustify::Centre) top = y - boxHeight / 2;
   if (vertical_ == VerticalJustify::Bottom) top = y - boxHeight + 1;
   const auto c = static_cast<std::uint8_t>(colour_ & 15);
+  platform::PictureLabel label{left, top, boxWidth, boxHeight, vertical, c, std::string(text)};
+  const auto same = std::find_if(labels_.begin(), labels_.end(), [&](const platform::PictureLabel& l) {
+    return l.left == left && l.top == top && l.width == boxWidth && l.height == boxHeight && l.vertical == vertical;
+  });
+  if (same != labels_.end())
+    *same = std::move(label);
+  else if (labels_.size() < kMaxLabels)
+    labels_.push_back(std::move(label));
   if (RegisteredFont(font_) != nullptr)
     strokedText(left, top, text, c);
   else
