@@ -37,7 +37,7 @@ void GraphAction(ActionCode code, std::string& graphFileName, bool& yReversed) {
       OpenWindow(FrameStyle::SingleFrame, 0, 0, "", 1, 1, 80, 25, graphSavedWindow);
       if (code == 23) {
         PlotGraph(false, yReversed);
-        ReadKeyCode();
+        ReadKey();
         graphics::CloseGraphics();
       } else {
         PrintGraph(code, graphFileName, yReversed);

@@ -78,9 +78,9 @@ bool CheckPrinter() {
     reason += "  (Esc cancels the print)";
     if (reason.size() > 80) reason = "..." + reason.substr(reason.size() - 77);
     WriteLine(1, 2, attr, reason);
-    const std::uint8_t key = ReadKeyCode();
+    const Key key = ReadKey();
     WriteLine(1, 2, attr, std::string(80, ' '));
-    if (key == keys::kEscape) {
+    if (key == Key::Escape) {
       WriteLine(1, 1, attr, std::string(80, ' '));
       return false;
     }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keys.h"
+
 namespace kelo {
 
 // The field-exit byte shared by the whole program: on entry to a field, 1
@@ -34,7 +36,7 @@ void EditField(int column, int row, int maxLength, std::string_view prompt, std:
 // read the keys themselves (a table of fields, the file picker): they show
 // the field, hand it each key they do not take for themselves and read the
 // outcome once it has ended. EditField is show, then placeCursor and
-// handleKey(ReadKeyCode()) until ended, then the cursor hidden.
+// handleKey(ReadKey()) until ended, then the cursor hidden.
 class FieldEditor {
  public:
   // The field as EditField takes it; `exitCode` is the byte the field starts
@@ -47,9 +49,9 @@ class FieldEditor {
   void show();
   // Puts the cursor on the editing position (before each key is read).
   void placeCursor() const;
-  // One key in ReadKeyCode's form. True when it ended the field (a field
-  // that has ended takes no more keys).
-  bool handleKey(std::uint8_t key);
+  // One key. True when it ended the field (a field that has ended takes no
+  // more keys).
+  bool handleKey(Key key);
 
   bool ended() const { return ended_; }
   bool escaped() const { return escaped_; }
@@ -84,9 +86,10 @@ void ReadNumber(int column, int row, int low, int high, int maxLength, std::int1
                 std::uint8_t& exitCode);
 
 // Real entry: as above; the field starts with the value written `width`
-// wide with `decimals` decimals, and the range message shows the bounds
-// `messageWidth` wide with the same decimals. A field accepted with its
-// starting text unchanged keeps the stored value as it is (it is not
+// wide with `decimals` decimals, or with the more decimals it needs to be
+// shown exactly when that fits maxLength, and the range message shows the
+// bounds `messageWidth` wide with `decimals` decimals. A field accepted with
+// its starting text unchanged keeps the stored value as it is (it is never
 // rounded to the decimals shown); it must still lie in low..high.
 void ReadNumber(int column, int row, double low, double high, int messageWidth, int width, int decimals,
                 int maxLength, double& value, std::string_view prompt, std::uint8_t& exitCode);

@@ -70,7 +70,7 @@ TEST_F(GraphActionTest, ShowingTheGraphAsksTheTitleShowsThePictureAndRestoresThe
   EXPECT_EQ(console.pages.back().find("the text screen"), std::string::npos);
   EXPECT_TRUE(console.pictures.back());
   EXPECT_FALSE(console.pictures.front());
-  EXPECT_EQ(console.pendingBytes(), 0u);
+  EXPECT_EQ(console.pendingKeys(), 0u);
   EXPECT_FALSE(graphics::GraphicsOpen());
   EXPECT_EQ(console.picture(), nullptr);
   EXPECT_TRUE(TextScreenIntact());
@@ -79,7 +79,7 @@ TEST_F(GraphActionTest, ShowingTheGraphAsksTheTitleShowsThePictureAndRestoresThe
   TypeKeys(console, "<Esc>x");
   GraphAction(23, fileName, yReversed);
   EXPECT_EQ(graphTitle, "Pump test");
-  EXPECT_EQ(console.pendingBytes(), 0u);
+  EXPECT_EQ(console.pendingKeys(), 0u);
   EXPECT_TRUE(TextScreenIntact());
 }
 
@@ -88,7 +88,7 @@ TEST_F(GraphActionTest, WithoutGraphicsHardwareTheMessageThenOneMoreKey) {
   console.setCanShowPictures(false);
   TypeKeys(console, "<Enter> x");
   GraphAction(23, fileName, yReversed);
-  EXPECT_EQ(console.pendingBytes(), 0u);
+  EXPECT_EQ(console.pendingKeys(), 0u);
   ASSERT_EQ(console.pages.size(), 3u);  // title, message, the blanked screen
   EXPECT_NE(console.pages[1].substr(11 * 81, 81).find("No Graphics Hardware Detected  "), std::string::npos);
   EXPECT_EQ(console.pages[2].find("No Graphics"), std::string::npos);

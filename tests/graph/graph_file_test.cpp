@@ -151,12 +151,12 @@ TEST(GraphFileReader, StateAfterEachOutcome) {
     EXPECT_EQ(graphData.records.size(), c.records) << c.what;
     if (c.message) {
       EXPECT_TRUE(vc.showed(c.message)) << c.what;
-      EXPECT_EQ(vc.pendingBytes(), 0u) << c.what;
+      EXPECT_EQ(vc.pendingKeys(), 0u) << c.what;
       EXPECT_NE(vc.pages.at(0).find(c.message), std::string::npos) << c.what;
       // Rows 11 to 13: the text on row 12.
       EXPECT_NE(vc.pages[0].substr(11 * 81, 81).find(c.message), std::string::npos) << c.what;
     } else {
-      EXPECT_EQ(vc.pendingBytes(), 1u) << c.what;
+      EXPECT_EQ(vc.pendingKeys(), 1u) << c.what;
     }
     ReleaseGraphData();
   }

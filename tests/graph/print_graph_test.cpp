@@ -212,7 +212,7 @@ TEST_F(PrintTest, APrinterThatTakesNothingCanBeFixedOrAbandoned) {
   TypeKeys(console, "<Esc>");
   PrintGraph(24, "x.dat", true);
   EXPECT_FALSE(graphics::GraphicsOpen());
-  EXPECT_EQ(console.pendingBytes(), 0u);
+  EXPECT_EQ(console.pendingKeys(), 0u);
 }
 
 }  // namespace

@@ -11,12 +11,12 @@ namespace kelo::test {
 
 class RecordingConsole : public platform::VirtualConsole {
  public:
-  int readByte() override {
+  Key readKey() override {
     std::string page;
     for (int row = 1; row <= platform::kScreenRows; ++row) page += rowText(row) + "\n";
     pages.push_back(page);
     pictures.push_back(picture() != nullptr);
-    return VirtualConsole::readByte();
+    return VirtualConsole::readKey();
   }
   // Did the page hold `text` at any key read?
   bool showed(const std::string& text) const {
