@@ -115,10 +115,10 @@ class TerminalPicture {
 
 }  // namespace
 
-void InstallTerminalPictures(TerminalConsole& console) {
-  auto picture = std::make_shared<TerminalPicture>(console, DetectPictureMode());
+void InstallTerminalPictures(TerminalConsole& console, const PictureChoice& choice) {
+  auto picture = std::make_shared<TerminalPicture>(console, choice.mode);
   console.setPicturePainter([picture](const PictureSource& screen, bool full) { return picture->paint(screen, full); },
-                            [picture] { picture->erase(); }, true);
+                            [picture] { picture->erase(); }, choice.canShow);
 }
 
 }  // namespace kelo::platform
