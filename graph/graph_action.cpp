@@ -15,13 +15,18 @@ namespace {
 SavedWindow graphSavedWindow;
 
 void AskGraphTitle() {
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 13, 80, 15, graphSavedWindow);
+  ScopedWindow box(graphSavedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 13, 80, 15);
   SetCursorVisible(true);
   bool escaped = false;
   EditField(1, 1, kGraphTitleLength, "Enter title: ", graphTitle, escaped, LastFieldExit);
   SetCursorVisible(false);
-  CloseWindow(graphSavedWindow);
 }
+
+// Closes the graphics screen when its scope ends, however it ends; closing
+// a screen that was not opened does nothing.
+struct GraphicsScreenScope {
+  ~GraphicsScreenScope() { graphics::CloseGraphics(); }
+};
 
 }  // namespace
 
@@ -34,15 +39,15 @@ void GraphAction(ActionCode code, std::string& graphFileName, bool& yReversed) {
       MessageBox(1, 17, 80, 19, "No File Selected!  Use the files command to select a file");
     } else {
       AskGraphTitle();
-      OpenWindow(FrameStyle::SingleFrame, 0, 0, "", 1, 1, 80, 25, graphSavedWindow);
+      // The whole text screen saved and blanked while the graph is drawn.
+      ScopedWindow blank(graphSavedWindow, FrameStyle::SingleFrame, 0, 0, "", 1, 1, 80, 25);
+      GraphicsScreenScope graphicsScreen;
       if (code == 23) {
         PlotGraph(false, yReversed);
         ReadKey();
-        graphics::CloseGraphics();
       } else {
         PrintGraph(code, graphFileName, yReversed);
       }
-      CloseWindow(graphSavedWindow);
     }
   } else if (code == 29) {
     yReversed = !yReversed;

@@ -101,7 +101,18 @@ void ReadPickedGraphFile(bool cancelled, std::string& graphFileName, const std::
     return;
   }
   platform::TextReader file;
-  if (!file.open(graphFileName)) {
+  bool opened = false;
+  try {
+    opened = file.open(graphFileName);
+  } catch (const std::bad_alloc&) {
+    // The file is read whole when opened: one too big for memory is out of
+    // memory, and the earlier graph is gone as after any failed read.
+    ReleaseGraphData();
+    ShowFailure(GraphLoadOutcome::OutOfMemory);
+    graphFileName = savedName;
+    return;
+  }
+  if (!opened) {
     ShowFailure(GraphLoadOutcome::CannotOpen);
     graphFileName = savedName;
     return;
