@@ -87,15 +87,17 @@ GraphLoadOutcome LoadGraphFile(const std::string& path, GraphData& data) {
   return ReadGraphRecords(file, data);
 }
 
-void LoadGraphData(platform::TextReader& file, std::string& graphFileName, const std::string& savedName) {
-  const GraphLoadOutcome outcome = ReadGraphRecords(file, graphData);
+void LoadGraphData(platform::TextReader& file, std::string& graphFileName, const std::string& savedName,
+                   std::size_t recordLimit) {
+  const GraphLoadOutcome outcome = ReadGraphRecords(file, graphData, recordLimit);
   file.close();
   if (outcome == GraphLoadOutcome::Loaded) return;
   ShowFailure(outcome);
   if (outcome != GraphLoadOutcome::ZeroDrawdown) graphFileName = savedName;
 }
 
-void ReadPickedGraphFile(bool cancelled, std::string& graphFileName, const std::string& savedName) {
+void ReadPickedGraphFile(bool cancelled, std::string& graphFileName, const std::string& savedName,
+                         std::size_t recordLimit) {
   if (cancelled) {
     graphFileName = savedName;
     return;
@@ -117,7 +119,7 @@ void ReadPickedGraphFile(bool cancelled, std::string& graphFileName, const std::
     graphFileName = savedName;
     return;
   }
-  LoadGraphData(file, graphFileName, savedName);
+  LoadGraphData(file, graphFileName, savedName, recordLimit);
   SetCursorVisible(false);
 }
 

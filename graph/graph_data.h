@@ -61,7 +61,9 @@ GraphLoadOutcome LoadGraphFile(const std::string& path, GraphData& data);
 // shows the message of a failure (rows 11 to 13). After a read error or when
 // out of memory graphFileName returns to `savedName`; after the zero-drawdown
 // refusal and on success it keeps the new name.
-void LoadGraphData(platform::TextReader& file, std::string& graphFileName, const std::string& savedName);
+// `recordLimit` is for the tests.
+void LoadGraphData(platform::TextReader& file, std::string& graphFileName, const std::string& savedName,
+                   std::size_t recordLimit = kMaxGraphRecords);
 
 // Action 20: asks for a graph file (extension "dat") and reads it. A
 // cancelled picker or a file that cannot be opened leave everything as it
@@ -70,6 +72,7 @@ void ReadGraphFile(std::string& graphFileName);
 
 // Action 20 after the picker: `graphFileName` holds the name picked (unless
 // cancelled), `savedName` the name before the action.
-void ReadPickedGraphFile(bool cancelled, std::string& graphFileName, const std::string& savedName);
+void ReadPickedGraphFile(bool cancelled, std::string& graphFileName, const std::string& savedName,
+                         std::size_t recordLimit = kMaxGraphRecords);
 
 }  // namespace kelo

@@ -129,6 +129,8 @@ TEST(GraphFileReader, StateAfterEachOutcome) {
        false, 0},
       {"no drawdown above 0", false, "c.dat", "1 0\n", "File will not plot.  Zero DrawDown on this well", false, true,
        0},
+      {"out of memory", false, "e.dat", "1 2\n2 3\n3 4\n4 5\n5 6\n",
+       "Out of memory! File to Big or not enough memory present", false, false, 0},
       {"success", false, "d.dat", "1 2\n2 3\n3 4\n", nullptr, true, true, 3},
   };
   for (const Case& c : cases) {
@@ -145,7 +147,7 @@ TEST(GraphFileReader, StateAfterEachOutcome) {
     const std::string savedName = name;
     std::string picked = c.cancelled ? "" : c.file ? dir.write(c.file, c.content).string() : "missing.dat";
     vc.type(" ");  // the key for a message
-    ReadPickedGraphFile(c.cancelled, picked, savedName);
+    ReadPickedGraphFile(c.cancelled, picked, savedName, 4);  // "out of memory" at four records
     EXPECT_EQ(graphData.loaded, c.loaded) << c.what;
     EXPECT_EQ(picked == savedName, !c.newName) << c.what << ": " << picked;
     EXPECT_EQ(graphData.records.size(), c.records) << c.what;
