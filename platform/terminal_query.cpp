@@ -112,6 +112,12 @@ std::string AskTerminal(int in, int out, int timeoutMs) {
     if (n <= 0) break;
     answers.append(buffer, static_cast<std::size_t>(n));
   }
+  // A terminal that knows neither query may have shown part of one as text
+  // on the cursor's line (still the empty line after the command): clear it.
+  const std::string_view clearLine = "\r\x1b[2K";
+  if (write(out, clearLine.data(), clearLine.size()) < 0) {
+    // Nothing to do: the display is taken next and drawn in full.
+  }
   tcsetattr(in, TCSANOW, &saved);
   return answers;
 }
@@ -127,8 +133,9 @@ PictureChoice ChoosePictureMode(const std::vector<std::string>& environment, con
       case GraphicsSetting::Detect: break;
     }
   }
+  // tmux passes no image through; the Linux console shows none.
   for (const std::string& entry : environment)
-    if (entry.starts_with("TMUX=")) return {true, PictureMode::Symbols};
+    if (entry.starts_with("TMUX=") || entry == "TERM=linux") return {true, PictureMode::Symbols};
   const PictureMode known = DetectPictureMode(environment);
   if (known != PictureMode::Symbols) return {true, known};
   const TerminalAnswers answers = ParseTerminalAnswers(ask ? ask() : std::string());

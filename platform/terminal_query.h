@@ -1,7 +1,7 @@
 // Which picture mode the terminal gets. The environment decides when it
 // can: the setting KELO_GRAPHICS ("kitty", "sixels", "symbols" or "none")
-// first, then what the terminal's environment tells (tmux: symbols; kitty,
-// iTerm2 or a terminal known to draw sixels). When it does not settle it,
+// first, then what the terminal's environment tells (tmux and the Linux
+// console: symbols; kitty, iTerm2 or a terminal known to draw sixels). When it does not settle it,
 // the terminal is asked, once at start-up before the display is taken: the
 // kitty graphics query and the primary device attributes (attribute 4 means
 // sixels), with a short timeout.
@@ -36,8 +36,8 @@ TerminalAnswers ParseTerminalAnswers(std::string_view bytes);
 
 // Sends the queries to the terminal on `out` and reads from `in` until the
 // device attributes have arrived or `timeoutMs` has passed, with echo off
-// so that nothing of the answers reaches the screen. Returns the bytes
-// read; empty when `in` is no terminal.
+// so that nothing of the answers reaches the screen, then clears the
+// cursor's line. Returns the bytes read; empty when `in` is no terminal.
 std::string AskTerminal(int in, int out, int timeoutMs);
 
 struct PictureChoice {

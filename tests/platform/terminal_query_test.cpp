@@ -54,6 +54,7 @@ TEST(PictureChoice, SettingThenEnvironmentThenTheTerminalsAnswer) {
       {{"TERM=xterm-kitty"}, "", false, true, PictureMode::Kitty},
       {{"TERM=mlterm"}, "", false, true, PictureMode::Sixels},
       {{"TERM=xterm", "TMUX=/tmp/tmux-0/default,1,0"}, "\x1b[?63;4c", false, true, PictureMode::Symbols},
+      {{"TERM=linux"}, "\x1b[?63;4c", false, true, PictureMode::Symbols},
       {{"TERM=xterm"}, "\x1b[?63;1;4c", true, true, PictureMode::Sixels},
       {{"TERM=xterm-256color"}, "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c", true, true, PictureMode::Kitty},
       {{"TERM=xterm"}, "\x1b[?62;1c", true, true, PictureMode::Symbols},
