@@ -2,7 +2,7 @@
 # The time-drawdown graph of the demo: F8 without a graph file says so; F7
 # reads demo.dat (typed in the file picker), F8 asks for a title and shows
 # the picture in block symbols with its texts readable as characters; a key
-# gives back the text page as it was.
+# gives back the text page as it was. Printing it puts the bands in kelo.prn.
 source "$(dirname "$0")/lib.sh"
 
 blocks() { e2e_screen | LC_ALL=C.UTF-8 grep -oP '[\x{2580}-\x{259F}]' | wc -l; }
@@ -63,6 +63,20 @@ for i in $(seq 1 50); do
 done
 [ "$(page)" = "$before" ] || fail "text page not restored: $(diff <(echo "$before") <(page))"
 [ "$(blocks)" -eq 0 ] || fail "picture left on the text page"
+
+# Printed in double density: 60 bands of ESC "L" 640 columns in kelo.prn.
+e2e_keys g
+e2e_wait_for "Print the graph"
+e2e_keys p
+e2e_wait_for "Double density"
+e2e_keys d
+e2e_wait_for "Enter title: "
+e2e_keys Enter
+e2e_wait_gone "Enter title: "
+e2e_wait_for "Hot Keys"
+bands="$(LC_ALL=C grep -aoF $'\x1bL\x80\x02' "$E2E_DIR/work/kelo.prn" | wc -l)"
+[ "$bands" -eq 60 ] || fail "kelo.prn holds $bands bands, expected 60"
+LC_ALL=C grep -aqF "Graph File : demo.dat" "$E2E_DIR/work/kelo.prn" || fail "no status lines in kelo.prn"
 
 e2e_keys F10
 e2e_wait_for "Quit?  (Y/N)"
