@@ -1,5 +1,6 @@
-// The graph-file reader on arbitrary bytes, and the plot of whatever it
-// loads (ranges from any numbers the reader accepts).
+// The graph file: whatever it holds, reading it (the reading of action 20
+// once the file is picked) ends with a graph loaded or with its message and
+// no records, and a loaded graph plots, whatever its ranges.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,23 +10,34 @@
 #include "graph/plot.h"
 #include "graphics/graphics.h"
 #include "graphics/graphics_resources.h"
-#include "platform/text_reader.h"
+#include "platform/virtual_console.h"
+#include "screen/screen.h"
+#include "tests/fuzz/scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kelo;
-  static const bool registered = graphics::RegisterFont(graphics::BuiltInSmallFont()) >= 0;
+  static platform::VirtualConsole* console = [] {
+    auto* vc = new platform::VirtualConsole;
+    platform::setConsole(*vc);
+    SetUpDisplay();
+    if (graphics::RegisterFont(graphics::BuiltInSmallFont()) < 0) __builtin_trap();
+    return vc;
+  }();
   static auto screen = std::make_unique<graphics::GraphicsScreen>();
-  if (!registered) return 0;
-  platform::TextReader file;
-  file.openText("fuzz.dat", std::string(reinterpret_cast<const char*>(data), size));
-  GraphData graph;
-  // A small record limit reaches the out-of-memory path too.
-  const GraphLoadOutcome outcome = ReadGraphRecords(file, graph, size % 7 == 0 ? 3 : kMaxGraphRecords);
-  if (outcome != GraphLoadOutcome::Loaded) {
-    if (graph.loaded || !graph.records.empty()) __builtin_trap();
+  std::string name = fuzz::WriteScratchFile("graph.dat", data, size);
+  console->key(Key::Enter);  // for a message, should one come up
+  // A small record limit reaches the out-of-memory case too.
+  try {
+    ReadPickedGraphFile(false, name, "before.dat", size % 7 == 0 ? 3 : kMaxGraphRecords);
+  } catch (const platform::ScriptExhausted&) {
+  }
+  while (console->pendingKeys() > 0) console->readKey();
+  if (!graphData.loaded) {
+    if (!graphData.records.empty()) __builtin_trap();
     return 0;
   }
-  if (graph.maxDrawdown <= 0 || graph.records.empty()) __builtin_trap();
-  PlotGraph(*screen, graph, "fuzz", size % 2 == 0, kPrinterGraphColours);
+  if (graphData.maxDrawdown <= 0 || graphData.records.empty()) __builtin_trap();
+  PlotGraph(*screen, graphData, "fuzz", size % 2 == 0, kPrinterGraphColours);
+  ReleaseGraphData();
   return 0;
 }
