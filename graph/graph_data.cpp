@@ -81,10 +81,29 @@ GraphLoadOutcome ReadGraphRecords(platform::TextReader& file, GraphData& data, s
   return GraphLoadOutcome::Loaded;
 }
 
-GraphLoadOutcome LoadGraphFile(const std::string& path, GraphData& data) {
+namespace {
+
+// Opens a graph file: Loaded when open, else CannotOpen or OutOfMemory.
+GraphLoadOutcome OpenGraphFile(platform::TextReader& file, const std::string& path, std::size_t maxBytes) {
+  try {
+    if (file.open(path, maxBytes)) return GraphLoadOutcome::Loaded;
+  } catch (const std::bad_alloc&) {
+    return GraphLoadOutcome::OutOfMemory;
+  }
+  return file.openStatus() == platform::FileStatus::TooLarge ? GraphLoadOutcome::OutOfMemory
+                                                              : GraphLoadOutcome::CannotOpen;
+}
+
+}  // namespace
+
+GraphLoadOutcome LoadGraphFile(const std::string& path, GraphData& data, const GraphFileLimits& limits) {
   platform::TextReader file;
-  if (!file.open(path)) return GraphLoadOutcome::CannotOpen;
-  return ReadGraphRecords(file, data);
+  const GraphLoadOutcome opened = OpenGraphFile(file, path, limits.bytes);
+  if (opened != GraphLoadOutcome::Loaded) {
+    if (opened == GraphLoadOutcome::OutOfMemory) Discard(data);
+    return opened;
+  }
+  return ReadGraphRecords(file, data, limits.records);
 }
 
 void LoadGraphData(platform::TextReader& file, std::string& graphFileName, const std::string& savedName,
@@ -97,29 +116,22 @@ void LoadGraphData(platform::TextReader& file, std::string& graphFileName, const
 }
 
 void ReadPickedGraphFile(bool cancelled, std::string& graphFileName, const std::string& savedName,
-                         std::size_t recordLimit) {
+                         const GraphFileLimits& limits) {
   if (cancelled) {
     graphFileName = savedName;
     return;
   }
   platform::TextReader file;
-  bool opened = false;
-  try {
-    opened = file.open(graphFileName);
-  } catch (const std::bad_alloc&) {
-    // The file is read whole when opened: one too big for memory is out of
-    // memory, and the earlier graph is gone as after any failed read.
-    ReleaseGraphData();
-    ShowFailure(GraphLoadOutcome::OutOfMemory);
+  const GraphLoadOutcome opened = OpenGraphFile(file, graphFileName, limits.bytes);
+  if (opened != GraphLoadOutcome::Loaded) {
+    // The file is read whole when opened: one too big is out of memory, and
+    // the earlier graph is gone as after any failed read.
+    if (opened == GraphLoadOutcome::OutOfMemory) ReleaseGraphData();
+    ShowFailure(opened);
     graphFileName = savedName;
     return;
   }
-  if (!opened) {
-    ShowFailure(GraphLoadOutcome::CannotOpen);
-    graphFileName = savedName;
-    return;
-  }
-  LoadGraphData(file, graphFileName, savedName, recordLimit);
+  LoadGraphData(file, graphFileName, savedName, limits.records);
   SetCursorVisible(false);
 }
 

@@ -33,6 +33,16 @@ void ReleaseGraphData();
 // reaches this many records, far beyond any real run; a failed allocation
 // is the same case.
 inline constexpr std::size_t kMaxGraphRecords = 10'000'000;
+// A graph file is read whole into memory first; one larger than this (30
+// bytes a record as a run writes them, with room to spare) is too big in the
+// same way.
+inline constexpr std::size_t kMaxGraphFileBytes = std::size_t{1} << 30;
+
+// The limits above; tests set small ones.
+struct GraphFileLimits {
+  std::size_t records = kMaxGraphRecords;
+  std::size_t bytes = kMaxGraphFileBytes;
+};
 
 enum class GraphLoadOutcome {
   Loaded,
@@ -54,14 +64,14 @@ GraphLoadOutcome ReadGraphRecords(platform::TextReader& file, GraphData& data,
                                   std::size_t recordLimit = kMaxGraphRecords);
 
 // Opens the file at `path` and reads it into `data` (no screen involved):
-// for the command line. CannotOpen leaves `data` as it was.
-GraphLoadOutcome LoadGraphFile(const std::string& path, GraphData& data);
+// for the command line. CannotOpen leaves `data` as it was; a file beyond
+// the byte limit is OutOfMemory.
+GraphLoadOutcome LoadGraphFile(const std::string& path, GraphData& data, const GraphFileLimits& limits = {});
 
 // The reading of action 20 once the file is open: reads it into graphData and
 // shows the message of a failure (rows 11 to 13). After a read error or when
 // out of memory graphFileName returns to `savedName`; after the zero-drawdown
 // refusal and on success it keeps the new name.
-// `recordLimit` is for the tests.
 void LoadGraphData(platform::TextReader& file, std::string& graphFileName, const std::string& savedName,
                    std::size_t recordLimit = kMaxGraphRecords);
 
@@ -71,8 +81,10 @@ void LoadGraphData(platform::TextReader& file, std::string& graphFileName, const
 void ReadGraphFile(std::string& graphFileName);
 
 // Action 20 after the picker: `graphFileName` holds the name picked (unless
-// cancelled), `savedName` the name before the action.
+// cancelled), `savedName` the name before the action. A file beyond the
+// byte limit (or too big for memory) is out of memory: the earlier graph is
+// released as by any read that fails.
 void ReadPickedGraphFile(bool cancelled, std::string& graphFileName, const std::string& savedName,
-                         std::size_t recordLimit = kMaxGraphRecords);
+                         const GraphFileLimits& limits = {});
 
 }  // namespace kelo

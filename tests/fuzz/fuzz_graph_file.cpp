@@ -26,9 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static auto screen = std::make_unique<graphics::GraphicsScreen>();
   std::string name = fuzz::WriteScratchFile("graph.dat", data, size);
   console->key(Key::Enter);  // for a message, should one come up
-  // A small record limit reaches the out-of-memory case too.
+  // Small limits reach the out-of-memory cases too.
+  GraphFileLimits limits;
+  if (size % 7 == 0) limits.records = 3;
+  if (size % 11 == 0) limits.bytes = 64;
   try {
-    ReadPickedGraphFile(false, name, "before.dat", size % 7 == 0 ? 3 : kMaxGraphRecords);
+    ReadPickedGraphFile(false, name, "before.dat", limits);
   } catch (const platform::ScriptExhausted&) {
   }
   while (console->pendingKeys() > 0) console->readKey();

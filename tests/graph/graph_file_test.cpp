@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,23 @@ TEST(GraphFileReader, LoadGraphFileForTheCommandLine) {
   EXPECT_EQ(GraphLoadMessage(GraphLoadOutcome::CannotOpen), "File does not exist.  <press return>");
 }
 
+TEST(GraphFileReader, AMillionRecordsAsARunWritesThemReadWhole) {
+  TempDir dir;
+  std::string text;
+  text.reserve(30'000'000);
+  char line[64];
+  for (int i = 1; i <= 1'000'000; ++i) {
+    std::snprintf(line, sizeof line, "%15.5f %12.2f\r\n", i * 0.01, 10.0 + i % 1000);
+    text += line;
+  }
+  dir.write("big.dat", text);
+  GraphData data;
+  ASSERT_EQ(LoadGraphFile((dir.path() / "big.dat").string(), data), GraphLoadOutcome::Loaded);
+  EXPECT_EQ(data.records.size(), 1'000'000u);
+  EXPECT_EQ(data.maxTime, 10000);
+  EXPECT_EQ(data.maxDrawdown, 1009);
+}
+
 // Action 20 after the picker: the message shown, then loaded, the file name
 // and the records, starting each time from a loaded earlier graph.
 TEST(GraphFileReader, StateAfterEachOutcome) {
@@ -131,6 +149,8 @@ TEST(GraphFileReader, StateAfterEachOutcome) {
        0},
       {"out of memory", false, "e.dat", "1 2\n2 3\n3 4\n4 5\n5 6\n",
        "Out of memory! File to Big or not enough memory present", false, false, 0},
+      {"a file beyond the byte limit", false, "f.dat", "1 2\n" + std::string(200, ' '),
+       "Out of memory! File to Big or not enough memory present", false, false, 0},
       {"success", false, "d.dat", "1 2\n2 3\n3 4\n", nullptr, true, true, 3},
   };
   for (const Case& c : cases) {
@@ -147,7 +167,7 @@ TEST(GraphFileReader, StateAfterEachOutcome) {
     const std::string savedName = name;
     std::string picked = c.cancelled ? "" : c.file ? dir.write(c.file, c.content).string() : "missing.dat";
     vc.type(" ");  // the key for a message
-    ReadPickedGraphFile(c.cancelled, picked, savedName, 4);  // "out of memory" at four records
+    ReadPickedGraphFile(c.cancelled, picked, savedName, {4, 100});  // four records, 100 bytes
     EXPECT_EQ(graphData.loaded, c.loaded) << c.what;
     EXPECT_EQ(picked == savedName, !c.newName) << c.what << ": " << picked;
     EXPECT_EQ(graphData.records.size(), c.records) << c.what;
