@@ -81,6 +81,8 @@ class ScreenOutput {
     ClearRow(3);
     ClearRow(4);
     ClearRow(7);
+    // The dewatering of the point before does not stay under this one.
+    ClearRow(8);
     Put(1, 3, "          Drawdown at Observation point: ");
     Put(42, 3, point.name);
     Put(1, 4, "          Location --  X: ");

@@ -121,6 +121,12 @@ TEST_F(RunTest, UnconfinedScreenShowsDewateringOnlyForThatPoint) {
   EXPECT_EQ(WindowRow(8), Padded(""));
   EXPECT_EQ(WindowRow(9).substr(0, 52), "            Total Drawdown correct for water Table: ");
 
+  // While Far's own values are shown, Near's dewatering is gone.
+  test::TypeKeys(vc, "xxx");
+  EXPECT_THROW(ScreenRun(Pacing::Stepping), ScriptExhausted);
+  EXPECT_EQ(WindowRow(3).substr(0, 46), "          Drawdown at Observation point: Far  ");
+  EXPECT_EQ(WindowRow(8), Padded(""));
+
   test::TypeKeys(vc, "xx");
   EXPECT_THROW(ScreenRun(Pacing::Stepping), ScriptExhausted);
   EXPECT_EQ(WindowRow(3).substr(0, 46), "          Drawdown at Observation point: Near ");
