@@ -356,11 +356,13 @@ int SelectObservationPoint() {
     for (int i = top; i < top + shown; ++i) {
       const int r = i - top + 1;
       WriteLine(1, r, Attr(MenuColor), std::string(12, ' '));
-      // Names are padded to their full length so that a shorter one does
-      // not leave the end of the one it replaces on the row.
-      std::string name = wellField.observationPoint(i).name;
-      name.resize(std::max(name.size(), kWellNameLength), ' ');
+      const std::string& name = wellField.observationPoint(i).name;
       WriteLine(13, r, i == current ? Attr(MenuHighlightCharacter) : Attr(MenuColor), name);
+      // Blanks up to the full name length, so that a shorter name does not
+      // leave the end of the one it replaces on the row.
+      if (name.size() < kWellNameLength)
+        WriteLine(13 + static_cast<int>(name.size()), r, Attr(MenuColor),
+                  std::string(kWellNameLength - name.size(), ' '));
     }
   };
   draw();

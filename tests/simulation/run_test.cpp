@@ -364,6 +364,7 @@ TEST_F(RunTest, SelectWellScrollsThroughTwelvePoints) {
   EXPECT_EQ(vc.errorTones(), 2);
   EXPECT_EQ(row(1), std::string(12, ' ') + "P1        ");
   EXPECT_EQ(vc.exhaustedPage().at(8, 15).attr, highlight);
+  EXPECT_EQ(vc.exhaustedPage().at(8, 17).attr, Attr(MenuColor));  // only the name is highlighted
   EXPECT_EQ(ExhaustedRow(18)[1], '\xC0');
 
   // Ten Downs: point 11 highlighted on the last row, the list moved by one.
