@@ -233,6 +233,22 @@ TEST_F(ReportTest, SpoolFileThatCannotBeOpenedIsNamed) {
   EXPECT_NE(dir.read("missing/kelo.prn").find("Results:"), std::string::npos);
 }
 
+TEST_F(ReportTest, FailedPrintingSaysTheReportIsIncomplete) {
+  // A file size limit makes every write past 10 bytes fail (EFBIG).
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 10;
+  setrlimit(RLIMIT_FSIZE, &small);
+  test::TypeKeys(vc, "<Enter>y");
+  EXPECT_THROW(RunAction(17), ScriptExhausted);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  const std::string message = ExhaustedRow(12);
+  EXPECT_NE(message.find("Printing to "), std::string::npos) << message;
+  EXPECT_NE(message.find("kelo.prn failed: File too large - report incomplete"), std::string::npos) << message;
+}
+
 class FileTest : public RunTest {
  protected:
   std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
