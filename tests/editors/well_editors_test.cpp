@@ -422,7 +422,7 @@ TEST_F(WellEditorsTest, WhichExitByteEachNumberFieldUses) {
     const char* keys;
     double stored;
   } cases[] = {
-      {true, "enA<Enter>x5<Down><Esc>", 5},
+      {true, "enA<Enter>x5<Down><Esc>", 5},  {true, "anA<Enter>y5<Down><Esc>", 5},
       {false, "enA<Enter>x5<Down><Esc>", 1}, {false, "enA<Enter>y5<Down><Esc>", 0},
       {false, "anA<Enter>x5<Down><Esc>", 0}, {false, "anA<Enter>y5<Down><Esc>", 0},
   };
