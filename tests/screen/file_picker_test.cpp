@@ -117,6 +117,7 @@ TEST_F(FilePickerTest, TypedNamesGetTheDefaultExtension) {
   EXPECT_TRUE(esc.returned);
   EXPECT_TRUE(esc.cancelled);
   EXPECT_EQ(esc.name, "");
+  EXPECT_FALSE(vc.page().cursorVisible);  // the field switched it off as it ended
 }
 
 TEST_F(FilePickerTest, ATypedNameFindsAFileInAnotherLetterCase) {
