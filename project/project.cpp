@@ -55,7 +55,9 @@ void Save() {
     return;
   }
   const std::string path = f.mainFileName;
-  if (platform::PathExists(path)) {
+  // An existing file is asked about, readable or not; a directory of that
+  // name is no file to overwrite and fails below.
+  if (platform::RegularFileExists(path)) {
     char answer = 'N';
     AskYesNo(1, 11, 80, 13, " This File already exists.  Overwrite it (Y/N)? ", answer);
     if (answer != 'Y') {
