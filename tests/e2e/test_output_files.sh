@@ -2,8 +2,8 @@
 # The output files through the shipped menus and the file picker: one
 # pumping well and one observation well typed in, the X,Y,Z file written,
 # asked about and kept (N) or replaced (Y) when it exists, refused by name in
-# a directory that does not exist, and the time-drawdown file of the point;
-# each file checked byte for byte.
+# a directory that does not exist, chosen again from the picker's listing,
+# and the time-drawdown file of the point; each file checked byte for byte.
 source "$(dirname "$0")/lib.sh"
 
 e2e_prepare
@@ -105,6 +105,25 @@ sleep 0.3
 e2e_expect_not "Finished with XYZ File"
 e2e_expect_not "Saving XYZ Data File"
 [ ! -e "$work/nowhere" ] || fail "the directory was made"
+
+# Chosen from the picker's listing instead of typed: the same file, asked
+# about and replaced, at an elevation of 50 ft.
+e2e_keys e
+e2e_wait_for "Enter Elevation of Z"
+e2e_keys BSpace BSpace BSpace
+e2e_keys -l -- 50
+e2e_keys Enter
+e2e_wait_gone "Enter Elevation of Z"
+e2e_keys x
+e2e_wait_for "Press return to list files"
+e2e_keys Enter
+e2e_wait_for "levels.xyz"
+e2e_keys Down Down Enter
+e2e_wait_for "File already exists.  Overwrite it (Y/N)?"
+e2e_keys y
+finish_xyz
+printf '     100.0        0.0         4.12\r\n' >"$E2E_DIR/expected.xyz"
+cmp -s "$E2E_DIR/expected.xyz" "$work/levels.xyz" || fail "levels.xyz chosen from the list: $(od -c "$work/levels.xyz")"
 
 # Three steps of a day, then the time-drawdown file of OW1.
 e2e_keys t n
