@@ -16,6 +16,7 @@
 #include "printer/printer.h"
 #include "recording_console.h"
 #include "screen/screen.h"
+#include "screen/windows.h"
 #include "support/test_support.h"
 
 namespace kelo::test {
@@ -213,6 +214,28 @@ TEST_F(PrintTest, APrinterThatTakesNothingCanBeFixedOrAbandoned) {
   PrintGraph(24, "x.dat", true);
   EXPECT_FALSE(graphics::GraphicsOpen());
   EXPECT_EQ(console.pendingKeys(), 0u);
+}
+
+TEST_F(PrintTest, ThePrinterMessagesStayInsideTheBlankedScreen) {
+  // The print asks from the blanked full screen, whose inside is 78 columns
+  // wide; a long spool path makes the reason longer than that.
+  const std::filesystem::path deep = dir.path() / std::string(70, 'd');
+  std::filesystem::create_directories(deep / "kelo.prn");
+  platform::SetStartDirectory(deep.string());
+  ScopedWindow blank(FrameStyle::SingleFrame, 0, 0, "", 1, 1, 80, 25);
+  const std::string frameRow2 = console.text(2, 80, 1), frameRow3 = console.text(3, 1, 1);
+  TypeKeys(console, "<Enter><Esc>");
+  EXPECT_FALSE(CheckPrinter());
+  ASSERT_EQ(console.pages.size(), 2u);
+  for (const std::string& page : console.pages) {
+    EXPECT_EQ(page.substr(81 + 1, 54), "ERROR Please Check Printer, Press Return When Finished");
+    const std::string reason = page.substr(2 * 81 + 1, 78);
+    EXPECT_NE(reason.find("Esc"), std::string::npos) << reason;
+    EXPECT_EQ(page.substr(2 * 81 + 79, 1), frameRow2);
+    EXPECT_EQ(page.substr(3 * 81, 1), frameRow3);
+  }
+  EXPECT_EQ(console.text(2, 80, 1), frameRow2);
+  EXPECT_EQ(console.text(3, 1, 1), frameRow3);
 }
 
 }  // namespace
