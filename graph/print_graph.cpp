@@ -8,6 +8,7 @@
 #include "platform/system.h"
 #include "printer/printer.h"
 #include "screen/screen.h"
+#include "screen/windows.h"
 
 namespace kelo {
 
@@ -31,6 +32,18 @@ std::uint8_t BandByte(const std::uint8_t* pixels, int band, int x, int rows) {
     byte = static_cast<std::uint8_t>(byte | (dot << (7 - r)));
   }
   return byte;
+}
+
+// The spool stopped taking data after the check (a full disk, say): what
+// the user is told, the path cut from the left so that the reason shows.
+std::string IncompleteText() {
+  constexpr std::size_t kInside = 78;
+  const std::string after = std::string(" failed: ") + std::strerror(printerDevice.error()) + " - graph incomplete";
+  const std::string before = "Printing to ";
+  std::string path = printerDevice.path();
+  const std::size_t room = kInside > before.size() + after.size() + 10 ? kInside - before.size() - after.size() : 10;
+  if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
+  return before + path + after;
 }
 
 }  // namespace
@@ -93,7 +106,7 @@ bool CheckPrinter() {
   }
 }
 
-void PrintGraphHeader() {
+bool PrintGraphHeader() {
   std::string out;
   out += {kEsc, 'G', kEsc, 15};
   out += std::string(95, ' ') + "              KELO Ver " + printVersionText + "\r\n";
@@ -107,32 +120,33 @@ void PrintGraphHeader() {
   out += "Date: " + DateText() + "\r\n";
   out += "Time: " + TimeText() + "\r\n";
   out += {kEsc, 'H', '\r', '\n'};
-  printerDevice.write(out);
+  return printerDevice.write(out);
 }
 
-void PrintScreenImage(const graphics::GraphicsScreen& g, int bitImageMode) {
+bool PrintScreenImage(const graphics::GraphicsScreen& g, int bitImageMode) {
   std::string out;
   AppendScreenImage(g, bitImageMode, out);
-  printerDevice.write(out);
+  return printerDevice.write(out);
 }
 
-void PrintGraphStatus(const std::string& graphFileName, bool yReversed) {
+bool PrintGraphStatus(const std::string& graphFileName, bool yReversed) {
   std::string out;
   out += {kEsc, 'G'};
   out += "\r\n\r\n\r\n";
   out += "           Graph File : " + graphFileName + "\r\n";
   out += std::string("           Y Reversed : ") + (yReversed ? "True" : "False") + "\r\n";
   out += '\f';
-  printerDevice.write(out);
+  return printerDevice.write(out);
 }
 
 void PrintGraph(ActionCode code, const std::string& graphFileName, bool yReversed) {
   const int mode = BitImageMode(code);
   if (!CheckPrinter()) return;
-  PrintGraphHeader();
-  if (PlotGraph(true, yReversed)) PrintScreenImage(graphics::Graphics(), mode);
-  PrintGraphStatus(graphFileName, yReversed);
+  bool complete = PrintGraphHeader();
+  if (PlotGraph(true, yReversed) && complete) complete = PrintScreenImage(graphics::Graphics(), mode);
+  if (complete) complete = PrintGraphStatus(graphFileName, yReversed);
   graphics::CloseGraphics();
+  if (!complete) MessageBox(1, 11, 80, 13, IncompleteText());
 }
 
 }  // namespace kelo

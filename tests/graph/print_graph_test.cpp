@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -214,6 +217,28 @@ TEST_F(PrintTest, APrinterThatTakesNothingCanBeFixedOrAbandoned) {
   PrintGraph(24, "x.dat", true);
   EXPECT_FALSE(graphics::GraphicsOpen());
   EXPECT_EQ(console.pendingKeys(), 0u);
+}
+
+TEST_F(PrintTest, APrintThatTheSpoolStopsTakingSaysSoAtTheEnd) {
+  LoadSmallGraph();
+  OpenPrinterDevice(dir.path().string());
+  // The spool takes the check and the header, then the disk is full.
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 4096;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  TypeKeys(console, " ");
+  PrintGraph(26, "x.dat", true);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(graphics::GraphicsOpen());
+  EXPECT_EQ(console.pendingKeys(), 0u);
+  ASSERT_EQ(console.pages.size(), 1u);
+  const std::string row = console.pages[0].substr(11 * 81, 81);
+  EXPECT_NE(row.find("kelo.prn failed: File too large - graph incomplete"), std::string::npos) << row;
+  EXPECT_EQ(dir.read("kelo.prn").substr(0, 2), "\x1b@");
 }
 
 TEST_F(PrintTest, ThePrinterMessagesStayInsideTheBlankedScreen) {
