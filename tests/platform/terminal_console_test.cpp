@@ -40,6 +40,8 @@ class PtyChild {
     size.ws_row = 25;
     size.ws_col = 80;
     ioctl(master_, TIOCSWINSZ, &size);
+    // Taken before the child can change them: the modes the program finds.
+    tcgetattr(master_, &initialModes_);
     const std::string slave = ptsname(master_);
     if (pipe(ready_) != 0) return;
     pid_ = fork();
@@ -86,6 +88,7 @@ class PtyChild {
   // Keys typed at the terminal.
   void type(std::string_view bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
   int master() const { return master_; }
+  const struct termios& initialModes() const { return initialModes_; }
   // What the program wrote to the terminal, read for `time`.
   void pump(std::chrono::milliseconds time) {
     const auto end = std::chrono::steady_clock::now() + time;
@@ -125,6 +128,7 @@ class PtyChild {
 
  private:
   int master_ = -1;
+  struct termios initialModes_ {};
   int ready_[2] = {-1, -1};
   pid_t pid_ = -1;
   bool exited_ = false;
@@ -198,8 +202,7 @@ TEST(TerminalConsole, SuspendAndContinueKeepTheTerminalsOwnModes) {
     console.readKey();
   });
   ASSERT_TRUE(child.started());
-  struct termios before {};
-  ASSERT_EQ(tcgetattr(child.master(), &before), 0);
+  const struct termios before = child.initialModes();
   ASSERT_TRUE(child.waitReady());
   child.pump(100ms);
   kill(child.pid(), SIGTSTP);
