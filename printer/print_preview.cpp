@@ -234,6 +234,7 @@ class PrinterModel {
       stopped_ = true;
       return;
     }
+    page_.endOffset = pos_;
     if (!pageOut_(page_, pageNumber_)) stopped_ = true;
     page_.dots.clear();
     pageInk_ = false;

@@ -39,6 +39,8 @@ struct PreviewPage {
   int width = kPreviewPageWidth;
   int height = kPreviewPageHeight;
   std::vector<std::uint8_t> dots;
+  // Where in the printer bytes the page ended (for progress reports).
+  std::size_t endOffset = 0;
 
   bool ink(int x, int y) const {
     return !dots.empty() && x >= 0 && y >= 0 && x < width && y < height &&

@@ -11,7 +11,7 @@ cd "$here"
 packages=(
   g++ cmake ninja-build pkg-config
   libncurses-dev libchafa-dev libglib2.0-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   console-setup-linux hershey-fonts-data
   tmux
 )

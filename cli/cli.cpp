@@ -1,0 +1,99 @@
+#include "cli/cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <optional>
+
+#include "app/app.h"
+#include "cli/commands.h"
+#include "cli/full_screen.h"
+#include "cli/report.h"
+
+namespace kelo::cli {
+
+namespace {
+
+constexpr const char* kDescription =
+    "Kelo computes the drawdown of a well field in a confined or unconfined aquifer.\n"
+    "Without a command it starts the full-screen program in the terminal; the\n"
+    "commands below do the same work from the shell.";
+
+constexpr const char* kFooter =
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  an input file was refused or could not be read, an output could not be\n"
+    "     written, or (full screen) there is no terminal\n"
+    "  2  the command line is wrong, or (full screen) a start-up file such as the\n"
+    "     menu file is malformed\n"
+    "  3  out of memory or an unexpected internal error\n"
+    "\n"
+    "Messages go to standard error as \"kelo: FILE: what is wrong\".\n"
+    "See kelo(1) for the full-screen keys and the files.";
+
+// What the command line asked for.
+struct Request {
+  PreviewOptions preview;
+};
+
+int Dispatch(CLI::App& app, const Request& request) {
+  if (app.got_subcommand("preview")) return PreviewCommand(request.preview);
+  return RunFullScreen();
+}
+
+}  // namespace
+
+int Main(int argc, const char* const* argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return Main(arguments);
+}
+
+int Main(const std::vector<std::string>& arguments) {
+  try {
+    CLI::App app(kDescription, "kelo");
+    app.set_version_flag("-V,--version", "kelo " + versionText);
+    app.footer(kFooter);
+    app.require_subcommand(0, 1);
+
+    Request request;
+    CLI::App* preview = app.add_subcommand(
+        "preview", "Draw what the printer would print (the ESC/P bytes of kelo.prn), one PNG a page");
+    preview->add_option("PRINTFILE", request.preview.printerFile, "the printer bytes, e.g. kelo.prn")->required();
+    preview
+        ->add_option("--png", request.preview.png,
+                     "OUT.png: page 1 is written to OUT-1.png, page 2 to OUT-2.png, ...")
+        ->required();
+
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+      app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+      std::fputs(app.help().c_str(), stdout);
+      return kExitSuccess;
+    } catch (const CLI::CallForAllHelp&) {
+      std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), stdout);
+      return kExitSuccess;
+    } catch (const CLI::CallForVersion&) {
+      std::fputs(("kelo " + versionText + "\n").c_str(), stdout);
+      return kExitSuccess;
+    } catch (const CLI::ParseError& e) {
+      ReportError(e.what());
+      std::fputs("Try 'kelo --help' for more information.\n", stderr);
+      return kExitUsage;
+    }
+    return Dispatch(app, request);
+  } catch (const std::bad_alloc&) {
+    ReportError("out of memory");
+    return kExitInternal;
+  } catch (const std::exception& e) {
+    ReportError(e.what());
+    return kExitInternal;
+  }
+}
+
+}  // namespace kelo::cli
