@@ -6,20 +6,18 @@
 
 namespace kelo::cli {
 
-namespace {
-constexpr auto kDelay = std::chrono::milliseconds(500);
-}
-
 Progress::Progress(std::string label, long long total)
     : Progress(std::move(label), total, platform::StandardErrorIsTerminal(), stderr,
                platform::StandardErrorIsTerminal() ? platform::StandardErrorColumns() : 80) {}
 
-Progress::Progress(std::string label, long long total, bool enabled, std::FILE* stream, int columns)
+Progress::Progress(std::string label, long long total, bool enabled, std::FILE* stream, int columns,
+                   std::chrono::milliseconds delay)
     : label_(std::move(label)),
       total_(std::max(total, 1LL)),
       enabled_(enabled),
       stream_(stream),
       columns_(std::clamp(columns, 20, 200)),
+      delay_(delay),
       start_(std::chrono::steady_clock::now()) {}
 
 Progress::~Progress() { Finish(); }
@@ -28,7 +26,7 @@ void Progress::Update(long long done) {
   if (!enabled_) return;
   const int percent = static_cast<int>(std::clamp(done, 0LL, total_) * 100 / total_);
   if (percent == lastPercent_) return;
-  if (!shown_ && std::chrono::steady_clock::now() - start_ < kDelay) return;
+  if (!shown_ && std::chrono::steady_clock::now() - start_ < delay_) return;
   lastPercent_ = percent;
   shown_ = true;
   // "label [#####.....]  42%", fitted to the terminal.

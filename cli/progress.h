@@ -14,7 +14,8 @@ class Progress {
   // `total` units of work, labelled (e.g. "grid"). `enabled` false shows
   // nothing; by default it is whether standard error is a terminal.
   Progress(std::string label, long long total);
-  Progress(std::string label, long long total, bool enabled, std::FILE* stream, int columns);
+  Progress(std::string label, long long total, bool enabled, std::FILE* stream, int columns,
+           std::chrono::milliseconds delay = std::chrono::milliseconds(500));
   ~Progress();
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
@@ -32,6 +33,7 @@ class Progress {
   int columns_;
   bool shown_ = false;
   int lastPercent_ = -1;
+  std::chrono::milliseconds delay_;
   std::chrono::steady_clock::time_point start_;
 };
 
