@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/keys.h"
 #include "menu/menu.h"
 
 namespace kelo {
@@ -82,12 +83,12 @@ void GraphColorUtility(ActionCode, Menu*& current);
 }  // namespace action_handlers
 
 // What a hot key does: the code it dispatches, or none for F9, which turns
-// the drawdown axis round itself. `scanCode` is F2 to F10 (keys::kF2...).
+// the drawdown axis round itself. `key` is F2 to F10.
 struct HotKey {
-  int scanCode;
+  Key key;
   std::optional<Action> action;
 };
-// F2 to F10; null for any other scan code.
-const HotKey* FindHotKey(int scanCode);
+// F2 to F10; null for any other key.
+const HotKey* FindHotKey(Key key);
 
 }  // namespace kelo

@@ -81,7 +81,7 @@ void QuitQuestion() {
   do {
     WriteLine(1, 1, Attr(TextColor), "             Quit?  (Y/N)");
     WriteLine(1, 2, Attr(TextColor), "      Besure the data was saved.");
-    key = UpCase(ReadKeyCode());
+    key = UpCase(CharacterOf(ReadKey()));
   } while (key != 'Y' && key != 'N');
   CloseWindow(generalSavedWindow);
   quitRequested = key == 'Y';
@@ -153,8 +153,8 @@ void Shutdown() {
   platform::console().closeDisplay();
 }
 
-void HandleHotKey(int scanCode) {
-  const HotKey* hot = FindHotKey(scanCode);
+void HandleHotKey(Key key) {
+  const HotKey* hot = FindHotKey(key);
   if (hot == nullptr) return;
   if (hot->action) {
     DispatchAction(CodeOf(*hot->action), currentMenu);
@@ -164,32 +164,10 @@ void HandleHotKey(int scanCode) {
 }
 
 void MainLoop() {
-  using namespace keys;
+  const MenuCommands commands{DispatchAction, [](Key key, Menu*&) { HandleHotKey(key); }};
   quitRequested = false;
   do {
-    MenuKeyPress key = ReadMenuKey();
-    if (!key.printable && key.code == kEscape) {
-      if (currentMenu->level == 1 || currentMenu->parent == nullptr) {
-        Beep();
-      } else {
-        CloseMenu(currentMenu);
-        currentMenu = currentMenu->parent;
-        currentMenu->submenuOpen = false;
-      }
-    } else if (!key.printable && (key.code == kF1 || (key.code >= 69 && key.code <= 83))) {
-      MenuKey(currentMenu, key.code);
-    } else if (!key.printable && key.code >= kF2 && key.code <= kF10) {
-      HandleHotKey(key.code);
-    } else if (key.printable) {
-      HotItem hot = FindHotItem(*currentMenu, key.code);
-      if (hot.found) {
-        DispatchAction(hot.code, currentMenu);
-      } else {
-        Beep();
-      }
-    } else if (key.code == kEnter) {
-      DispatchAction(currentMenu->selectedItem().code, currentMenu);
-    }
+    MenuLoopKey(ReadKey(), currentMenu, commands);
     DrawStatusPanel();
   } while (!quitRequested);
 }
@@ -215,7 +193,7 @@ void ShowTitleScreen() {
   WriteLine(-1, 11, text, kCreditLines[3]);
   for (int i = 0; i < 5; ++i) WriteLine(1, 14 + i, text, kDisclaimer[i]);
   WriteLine(-1, 20, text, "<press return>");
-  ReadKeyCode();
+  ReadKey();
   CloseWindow(generalSavedWindow);
   WriteLine(1, 1, Attr(TextColor), TitleBarText());
 }
@@ -355,15 +333,15 @@ constexpr ActionEntry kActions[] = {
 };
 
 constexpr HotKey kHotKeys[] = {
-    {keys::kF2, Action::SaveProject},
-    {keys::kF3, Action::LoadProject},
-    {keys::kF4, Action::OperatingSystemShell},
-    {keys::kF5, Action::ClearAllData},
-    {keys::kF6, Action::ToggleHotKeyBox},
-    {keys::kF7, Action::ReadGraphFile},
-    {keys::kF8, Action::ShowGraph},
-    {keys::kF9, std::nullopt},  // turns the drawdown axis round directly
-    {keys::kF10, Action::Quit},
+    {Key::F2, Action::SaveProject},
+    {Key::F3, Action::LoadProject},
+    {Key::F4, Action::OperatingSystemShell},
+    {Key::F5, Action::ClearAllData},
+    {Key::F6, Action::ToggleHotKeyBox},
+    {Key::F7, Action::ReadGraphFile},
+    {Key::F8, Action::ShowGraph},
+    {Key::F9, std::nullopt},  // turns the drawdown axis round directly
+    {Key::F10, Action::Quit},
 };
 
 }  // namespace
@@ -375,9 +353,9 @@ const ActionEntry* FindAction(ActionCode code) {
   return nullptr;
 }
 
-const HotKey* FindHotKey(int scanCode) {
+const HotKey* FindHotKey(Key key) {
   for (const HotKey& hot : kHotKeys) {
-    if (hot.scanCode == scanCode) return &hot;
+    if (hot.key == key) return &hot;
   }
   return nullptr;
 }

@@ -75,15 +75,6 @@ int FindHot(const Items& items, int ch) {
 
 }  // namespace
 
-MenuKeyPress ReadMenuKey() {
-  platform::Console& console = platform::console();
-  MenuKeyPress key;
-  key.code = console.readByte();
-  key.printable = key.code >= 32 && key.code <= 126;
-  if (!key.printable && key.code == 0 && console.keyWaiting()) key.code = console.readByte();
-  return key;
-}
-
 void OpenMenu(Menu* menu) {
   if (menu == nullptr || menu->level < 1 || menu->level > kMenuLevels) return;
   MenuLevelEntry& level = LevelOf(*menu);
@@ -133,16 +124,16 @@ void DrawMenuItems(const Menu& menu) {
   for (int i = 1; i <= menu.itemCount(); ++i) DrawMenuItem(menu, i);
 }
 
-void MenuKey(Menu*& current, int key) {
-  using namespace keys;
+void MenuKey(Menu*& current, Key key) {
+  using enum Key;
   Menu& menu = *current;
 
   // A side step from a pull-down to the neighbouring bar item.
-  if (menu.level == 2 && menu.parent != nullptr && (key == kLeft || key == kRight) &&
+  if (menu.level == 2 && menu.parent != nullptr && (key == Left || key == Right) &&
       OrientationOf(menu) == Orientation::Vertical) {
     Menu& bar = *menu.parent;
     bar.submenuOpen = true;
-    int s = bar.selected + (key == kRight ? 1 : -1);
+    int s = bar.selected + (key == Right ? 1 : -1);
     if (s > bar.itemCount()) s = 1;
     if (s < 1) s = bar.itemCount();
     CloseMenu(current);
@@ -162,10 +153,10 @@ void MenuKey(Menu*& current, int key) {
   // The bar after a side step onto an item without a pull-down: it opens the
   // pull-down of every item it moves to.
   if (menu.level == 1 && menu.submenuOpen) {
-    if (key == kF1) {
+    if (key == F1) {
       ShowHelp(menu.selectedItem().helpFile);
-    } else if (key == kLeft || key == kRight) {
-      int s = StepActive(menu.items, menu.selected, key == kRight ? 1 : -1, true);
+    } else if (key == Left || key == Right) {
+      int s = StepActive(menu.items, menu.selected, key == Right ? 1 : -1, true);
       menu.selected = static_cast<std::uint8_t>(s);
       DrawMenuItems(menu);
       if (Menu* submenu = menu.item(s).submenu.get()) {
@@ -180,29 +171,55 @@ void MenuKey(Menu*& current, int key) {
   bool horizontal = OrientationOf(menu) == Orientation::Horizontal;
   int s = menu.selected;
   switch (key) {
-    case kHome: s = FirstActiveFrom(menu.items, 1, 1); break;
-    case kEnd: s = FirstActiveFrom(menu.items, menu.itemCount(), -1); break;
-    case kRight:
-    case kLeft:
+    case Home: s = FirstActiveFrom(menu.items, 1, 1); break;
+    case End: s = FirstActiveFrom(menu.items, menu.itemCount(), -1); break;
+    case Right:
+    case Left:
       if (!horizontal) {
         Beep();
         return;
       }
-      s = StepActive(menu.items, s, key == kRight ? 1 : -1, true);
+      s = StepActive(menu.items, s, key == Right ? 1 : -1, true);
       break;
-    case kDown:
-    case kUp:
+    case Down:
+    case Up:
       if (horizontal) {
         Beep();
         return;
       }
-      s = StepActive(menu.items, s, key == kDown ? 1 : -1, true);
+      s = StepActive(menu.items, s, key == Down ? 1 : -1, true);
       break;
-    case kF1: ShowHelp(menu.selectedItem().helpFile); break;
+    case F1: ShowHelp(menu.selectedItem().helpFile); break;
     default: Beep(); return;
   }
   menu.selected = static_cast<std::uint8_t>(s);
   DrawMenuItems(menu);
+}
+
+void MenuLoopKey(Key key, Menu*& current, const MenuCommands& commands) {
+  int scanCode = ScanCodeOf(key);
+  if (key == Key::Escape) {
+    if (current->level == 1 || current->parent == nullptr) {
+      Beep();
+    } else {
+      CloseMenu(current);
+      current = current->parent;
+      current->submenuOpen = false;
+    }
+  } else if (key == Key::F1 || (scanCode >= 69 && scanCode <= ScanCodeOf(Key::Del))) {
+    MenuKey(current, key);
+  } else if (key >= Key::F2 && key <= Key::F10) {
+    commands.hotKey(key, current);
+  } else if (IsPrintable(key)) {
+    HotItem hot = FindHotItem(*current, CharacterOf(key));
+    if (hot.found) {
+      commands.dispatch(hot.code, current);
+    } else {
+      Beep();
+    }
+  } else if (key == Key::Enter) {
+    commands.dispatch(current->selectedItem().code, current);
+  }
 }
 
 HotItem FindHotItem(Menu& menu, int ch) {
@@ -227,28 +244,28 @@ void DrawPickList(const PickList& list) {
 }
 
 std::uint8_t RunPickList(PickList& list) {
-  using namespace keys;
+  using enum Key;
   if (list.items.empty()) return kPickListEscaped;
   DrawPickList(list);
   for (;;) {
-    MenuKeyPress key = ReadMenuKey();
-    if (!key.printable && key.code == kEscape) return kPickListEscaped;
-    if (!key.printable && key.code >= kF1 && key.code <= kDel) {
+    Key key = ReadKey();
+    if (key == Escape) return kPickListEscaped;
+    if (key >= F1 && key <= Del) {
       int s = list.selected;
-      switch (key.code) {
-        case kHome: s = FirstActiveFrom(list.items, 1, 1); break;
-        case kEnd: s = FirstActiveFrom(list.items, list.itemCount(), -1); break;
-        case kDown: s = StepActive(list.items, s, 1, true); break;
-        case kUp: s = StepActive(list.items, s, -1, true); break;
-        case kF1: ShowHelp(list.items[static_cast<std::size_t>(list.selected - 1)].helpFile); break;
+      switch (key) {
+        case Home: s = FirstActiveFrom(list.items, 1, 1); break;
+        case End: s = FirstActiveFrom(list.items, list.itemCount(), -1); break;
+        case Down: s = StepActive(list.items, s, 1, true); break;
+        case Up: s = StepActive(list.items, s, -1, true); break;
+        case F1: ShowHelp(list.items[static_cast<std::size_t>(list.selected - 1)].helpFile); break;
         default: Beep(); continue;
       }
       list.selected = static_cast<std::uint8_t>(s);
       DrawPickList(list);
       continue;
     }
-    if (key.printable) {
-      int i = FindHot(list.items, key.code);
+    if (IsPrintable(key)) {
+      int i = FindHot(list.items, CharacterOf(key));
       if (i == 0) {
         Beep();
         continue;
@@ -257,7 +274,7 @@ std::uint8_t RunPickList(PickList& list) {
       DrawPickList(list);
       return list.items[static_cast<std::size_t>(i - 1)].code;
     }
-    if (key.code == kEnter) return list.items[static_cast<std::size_t>(list.selected - 1)].code;
+    if (key == Enter) return list.items[static_cast<std::size_t>(list.selected - 1)].code;
   }
 }
 

@@ -2,18 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "menu/menu.h"
+#include "platform/keys.h"
 
 namespace kelo {
-
-struct MenuKeyPress {
-  int code = 0;           // the character, or the scan code of an extended key
-  bool printable = false; // the character lies in 32..126
-};
-
-MenuKeyPress ReadMenuKey();
 
 void OpenMenu(Menu* menu);
 void CloseMenu(Menu* menu);
@@ -23,7 +18,21 @@ void DrawMenuItems(const Menu& menu);
 
 // Home, End, the arrows and F1 (and the rest of the navigation range) for the
 // menu that has the keyboard; may make another menu current.
-void MenuKey(Menu*& current, int key);
+void MenuKey(Menu*& current, Key key);
+
+// What the menus hand on to the program: the code of an item chosen, and the
+// hot keys F2 to F10.
+struct MenuCommands {
+  std::function<void(ActionCode code, Menu*& current)> dispatch;
+  std::function<void(Key key, Menu*& current)> hotKey;
+};
+
+// One key of the main menu loop. Esc closes the current menu (a tone in the
+// bar); F1 and the keys from scan code 69 to Del go to MenuKey; F2 to F10 to
+// the hot keys; a printable character selects the item of the current menu
+// with that hot character and dispatches its code (a tone when no item has
+// it); Enter dispatches the selected item's code. Other keys do nothing.
+void MenuLoopKey(Key key, Menu*& current, const MenuCommands& commands);
 
 struct HotItem {
   bool found = false;

@@ -1,5 +1,4 @@
-// The console: Kelo's own 25 x 80 page of cells, the keyboard as the PC gave
-// it, the speaker and the picture of the graphics screen. Two implementations
+// The console: Kelo's own 25 x 80 page of cells, the keyboard's keys, the speaker and the picture of the graphics screen. Two implementations
 // sit behind this interface: the real terminal (terminal_console.h) and a
 // virtual console for tests (virtual_console.h).
 #pragma once
@@ -8,6 +7,8 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+#include "platform/keys.h"
 
 namespace kelo::platform {
 
@@ -71,10 +72,9 @@ class Console {
   // Gives the display back in its normal mode. Safe to call more than once.
   virtual void closeDisplay() = 0;
 
-  // Keyboard, as the PC keyboard gives it: one byte a call, an extended key
-  // as 0 followed by its scan code. Waits for a key; presents first.
-  virtual int readByte() = 0;
-  // Is a byte waiting? Presents first; never blocks.
+  // The next key (never Key::None). Waits for one; presents first.
+  virtual Key readKey() = 0;
+  // Is a key waiting? Presents first; does not wait for the user.
   virtual bool keyWaiting() = 0;
   // Waits the given time; presents first.
   virtual void delay(int milliseconds) = 0;

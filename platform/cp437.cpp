@@ -71,4 +71,12 @@ LineGlyph Cp437LineGlyph(std::uint8_t ch) {
   }
 }
 
+int UnicodeToCp437(char32_t c) {
+  if (c < 128) return static_cast<int>(c);
+  for (int b = 128; b < 256; ++b) {
+    if (kUnicode[b] == c) return b;
+  }
+  return -1;
+}
+
 }  // namespace kelo::platform

@@ -8,6 +8,8 @@ namespace kelo::platform {
 
 char32_t Cp437ToUnicode(std::uint8_t ch);
 char Cp437ToAscii(std::uint8_t ch);
+// The code page 437 byte that shows this character (ASCII as itself), or -1.
+int UnicodeToCp437(char32_t c);
 
 // Box-drawing characters that a terminal's own line graphics can show.
 enum class LineGlyph { None, UpperLeft, UpperRight, LowerLeft, LowerRight, Horizontal, Vertical, LeftTee, RightTee,

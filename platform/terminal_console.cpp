@@ -87,14 +87,6 @@ chtype LineGlyphChar(LineGlyph g) {
   return 0;
 }
 
-int UnicodeToCp437(wint_t wc) {
-  if (wc < 128) return static_cast<int>(wc);
-  for (int b = 128; b < 256; ++b) {
-    if (static_cast<wint_t>(Cp437ToUnicode(static_cast<std::uint8_t>(b))) == wc) return b;
-  }
-  return -1;
-}
-
 const char kEnlargeRequest[] = "Please enlarge the terminal to at least 80 x 25 for Kelo.";
 
 }  // namespace
@@ -113,7 +105,6 @@ DisplayKind TerminalConsole::openDisplay() {
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-  ESCDELAY = 25;
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     std::fputs("kelo: cannot use this terminal (check TERM)\n", stderr);
     std::exit(1);
@@ -124,9 +115,12 @@ DisplayKind TerminalConsole::openDisplay() {
   raw();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
+  // The terminal's bytes go to the key decoder as they come, escape
+  // sequences included: curses decodes only the forms TERM names.
+  keypad(stdscr, FALSE);
   meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
+  loadTerminalKeys();
   leaveok(stdscr, FALSE);
 
   const char* noColor = std::getenv("NO_COLOR");
@@ -280,70 +274,65 @@ void TerminalConsole::present() {
   refresh();
 }
 
-void TerminalConsole::queueKey(int wideChar, bool isKeyCode) {
-  auto extended = [this](int scan) {
-    pending_.push_back(0);
-    pending_.push_back(scan);
+// The key sequences the terminal's description gives, in addition to the
+// common forms the decoder knows.
+void TerminalConsole::loadTerminalKeys() {
+  struct Capability {
+    const char* name;
+    Key key;
   };
-  if (isKeyCode) {
-    if (wideChar >= KEY_F(1) && wideChar <= KEY_F(10)) {
-      extended(59 + (wideChar - KEY_F(1)));
-      return;
-    }
-    switch (wideChar) {
-      case KEY_HOME: case KEY_A1: extended(71); return;
-      case KEY_UP: extended(72); return;
-      case KEY_PPAGE: case KEY_A3: extended(73); return;
-      case KEY_LEFT: extended(75); return;
-      case KEY_RIGHT: extended(77); return;
-      case KEY_END: case KEY_C1: extended(79); return;
-      case KEY_DOWN: extended(80); return;
-      case KEY_NPAGE: case KEY_C3: extended(81); return;
-      case KEY_IC: extended(82); return;
-      case KEY_DC: extended(83); return;
-      case KEY_BACKSPACE: pending_.push_back(8); return;
-      case KEY_ENTER: pending_.push_back(13); return;
-      case KEY_RESIZE:
-        repaintAll_ = true;
-        present();
-        return;
-      default: return;  // keys the PC keyboard did not have
-    }
-  }
-  if (wideChar == 127 || wideChar == 8) {
-    pending_.push_back(8);
-  } else if (wideChar == '\r' || wideChar == '\n') {
-    pending_.push_back(13);
-  } else {
-    int b = UnicodeToCp437(static_cast<wint_t>(wideChar));
-    if (b > 0 && b < 256) pending_.push_back(b);
+  static constexpr Capability kCapabilities[] = {
+      {"kf1", Key::F1},     {"kf2", Key::F2},    {"kf3", Key::F3},    {"kf4", Key::F4},     {"kf5", Key::F5},
+      {"kf6", Key::F6},     {"kf7", Key::F7},    {"kf8", Key::F8},    {"kf9", Key::F9},     {"kf10", Key::F10},
+      {"khome", Key::Home}, {"kend", Key::End},  {"kcuu1", Key::Up},  {"kcud1", Key::Down}, {"kcub1", Key::Left},
+      {"kcuf1", Key::Right}, {"kpp", Key::PgUp}, {"knp", Key::PgDn},  {"kich1", Key::Ins},  {"kdch1", Key::Del},
+      {"ka1", Key::Home},   {"ka3", Key::PgUp},  {"kc1", Key::End},   {"kc3", Key::PgDn},   {"kent", Key::Enter},
+  };
+  decoder_ = KeyDecoder();
+  for (const Capability& c : kCapabilities) {
+    char* bytes = tigetstr(c.name);
+    if (bytes != nullptr && bytes != reinterpret_cast<char*>(-1)) decoder_.addSequence(bytes, c.key);
   }
 }
 
-bool TerminalConsole::pollKey(bool wait) {
-  nodelay(stdscr, wait ? FALSE : TRUE);
+bool TerminalConsole::pollInput(bool wait) {
+  // Within an escape sequence the rest of it is waited for briefly, whether
+  // or not the caller waits for a key.
+  bool inSequence = decoder_.inSequence();
+  timeout(inSequence ? KeyDecoder::kSequenceWaitMs : (wait ? -1 : 0));
   wint_t wc = 0;
   int kind = get_wch(&wc);
-  if (!wait) nodelay(stdscr, FALSE);
-  if (kind == ERR) return false;
-  queueKey(static_cast<int>(wc), kind == KEY_CODE_YES);
+  timeout(-1);
+  if (kind == ERR) {
+    if (!inSequence) return false;
+    decoder_.flush(pending_);
+    return true;
+  }
+  if (kind == KEY_CODE_YES) {
+    if (wc == KEY_RESIZE) {
+      repaintAll_ = true;
+      present();
+    }
+    return true;
+  }
+  decoder_.feed(static_cast<char32_t>(wc), pending_);
   return true;
 }
 
-int TerminalConsole::readByte() {
+Key TerminalConsole::readKey() {
   while (pending_.empty()) {
     present();
-    pollKey(true);
+    pollInput(true);
   }
-  int b = pending_.front();
+  Key k = pending_.front();
   pending_.pop_front();
-  return b;
+  return k;
 }
 
 bool TerminalConsole::keyWaiting() {
   if (!pending_.empty()) return true;
   present();
-  while (pending_.empty() && pollKey(false)) {
+  while (pending_.empty() && pollInput(false)) {
   }
   return !pending_.empty();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/console.h"
+#include "platform/key_decoder.h"
 
 namespace kelo::platform {
 
@@ -21,7 +22,7 @@ class TerminalConsole : public Console {
 
   DisplayKind openDisplay() override;
   void closeDisplay() override;
-  int readByte() override;
+  Key readKey() override;
   bool keyWaiting() override;
   void delay(int milliseconds) override;
   void errorTone() override;
@@ -47,8 +48,8 @@ class TerminalConsole : public Console {
   void drawPictureCell(int row, int column, wchar_t symbol, int foreground, int background);
 
  private:
-  bool pollKey(bool wait);  // reads one terminal key into pending_; false when none
-  void queueKey(int wideChar, bool isKeyCode);
+  bool pollInput(bool wait);  // reads one character from the terminal; false when none came
+  void loadTerminalKeys();
   void presentPage();
   bool checkSize();
   void drawCell(int row, int column, const Cell& cell);
@@ -61,7 +62,8 @@ class TerminalConsole : public Console {
   bool repaintAll_ = true;
   int shownCursor_ = -1;  // curses cursor visibility last set
   Page shown_;
-  std::deque<int> pending_;
+  KeyDecoder decoder_;
+  std::deque<Key> pending_;
   const PictureSource* picture_ = nullptr;
   bool pictureShown_ = false;
   PicturePainter painter_;

@@ -1,20 +1,23 @@
 #include "platform/virtual_console.h"
 
+#include "platform/key_decoder.h"
+
 namespace kelo::platform {
 
 VirtualConsole& VirtualConsole::type(std::string_view text) {
-  for (char c : text) script_.push_back(static_cast<unsigned char>(c));
+  for (char c : text) script_.push_back(CharKey(c));
   return *this;
 }
 
-VirtualConsole& VirtualConsole::key(int character) {
-  script_.push_back(character & 0xFF);
+VirtualConsole& VirtualConsole::key(Key k) {
+  script_.push_back(k);
   return *this;
 }
 
-VirtualConsole& VirtualConsole::extended(int scanCode) {
-  script_.push_back(0);
-  script_.push_back(scanCode & 0xFF);
+VirtualConsole& VirtualConsole::terminalBytes(std::string_view bytes) {
+  KeyDecoder decoder;
+  for (char c : bytes) decoder.feed(static_cast<unsigned char>(c), script_);
+  decoder.flush(script_);
   return *this;
 }
 
@@ -36,15 +39,15 @@ DisplayKind VirtualConsole::openDisplay() {
   return kind_;
 }
 
-int VirtualConsole::readByte() {
+Key VirtualConsole::readKey() {
   present();
   if (script_.empty()) {
     exhaustedPage_ = page_;
     throw ScriptExhausted();
   }
-  int b = script_.front();
+  Key k = script_.front();
   script_.pop_front();
-  return b;
+  return k;
 }
 
 bool VirtualConsole::keyWaiting() {

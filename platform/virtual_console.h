@@ -22,11 +22,13 @@ class VirtualConsole : public Console {
  public:
   explicit VirtualConsole(DisplayKind kind = DisplayKind::Color) : kind_(kind) {}
 
-  // Script: ordinary characters, or extended keys by scan code.
+  // Script: characters of text, one key, or what a terminal sends (escape
+  // sequences included), decoded as the terminal console decodes it; a
+  // sequence cut short at the end counts as if nothing more came.
   VirtualConsole& type(std::string_view text);
-  VirtualConsole& key(int character);
-  VirtualConsole& extended(int scanCode);
-  std::size_t pendingBytes() const { return script_.size(); }
+  VirtualConsole& key(Key k);
+  VirtualConsole& terminalBytes(std::string_view bytes);
+  std::size_t pendingKeys() const { return script_.size(); }
 
   // What the program did.
   int errorTones() const { return errorTones_; }
@@ -52,7 +54,7 @@ class VirtualConsole : public Console {
   // Console.
   DisplayKind openDisplay() override;
   void closeDisplay() override { displayOpen_ = false; }
-  int readByte() override;
+  Key readKey() override;
   bool keyWaiting() override;
   void delay(int milliseconds) override;
   void errorTone() override { ++errorTones_; }
@@ -64,7 +66,7 @@ class VirtualConsole : public Console {
 
  private:
   DisplayKind kind_;
-  std::deque<int> script_;
+  std::deque<Key> script_;
   int errorTones_ = 0;
   int bells_ = 0;
   int shellRuns_ = 0;

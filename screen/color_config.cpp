@@ -16,8 +16,6 @@ ColorScheme editedScheme = ColorSet;
 
 namespace {
 
-using keys::Extended;
-
 constexpr std::uint8_t kUtilityAttr = 14;  // yellow on black
 constexpr std::uint8_t kMarkerAttr = 10;   // light green on black
 constexpr int kTextEntries = 12;           // entries 0 to 11: text attributes
@@ -119,7 +117,7 @@ void SaveColorChanges() {
   if (!WriteColorFile()) {
     fileValues = saved;  // the file is as it was
     WriteText("No changes were saved  **IOERROR**");
-    ReadKeyCode();
+    ReadKey();
   }
 }
 
@@ -128,12 +126,12 @@ void DiscardColorChanges() { editedScheme = schemeInUse; }
 namespace {
 
 // "W" saves and "Q" discards the changes; either ends a utility.
-bool EndsUtility(std::uint8_t key) {
-  if (key == 'W' || key == 'w') {
+bool EndsUtility(Key key) {
+  if (key == CharKey('W') || key == CharKey('w')) {
     SaveColorChanges();
     return true;
   }
-  if (key == 'Q' || key == 'q') {
+  if (key == CharKey('Q') || key == CharKey('q')) {
     DiscardColorChanges();
     return true;
   }
@@ -174,17 +172,17 @@ void ColorUtility() {
     WriteNumberAt(40, 20, kUtilityAttr, 'I', selected(), 3, 0);
     WriteLine(9, row, kMarkerAttr, "\x10");
     WriteLine(41, row, kMarkerAttr, "\x11");
-    const std::uint8_t key = ReadKeyCode();
-    if (key == Extended(keys::kUp)) {
+    const Key key = ReadKey();
+    if (key == Key::Up) {
       blankMarkers();
       row = row == kFirstListRow ? kLastListRow : row - 1;
-    } else if (key == Extended(keys::kDown)) {
+    } else if (key == Key::Down) {
       blankMarkers();
       row = row == kLastListRow ? kFirstListRow : row + 1;
-    } else if (key == Extended(keys::kLeft)) {
+    } else if (key == Key::Left) {
       selected() = static_cast<std::uint8_t>(selected() + 1);
       DrawColorList();
-    } else if (key == Extended(keys::kRight)) {
+    } else if (key == Key::Right) {
       selected() = static_cast<std::uint8_t>(selected() - 1);
       DrawColorList();
     } else {
@@ -205,16 +203,16 @@ bool GraphColorUtility() {
   for (bool done = false; !done;) {
     DrawGraphColorScreen(g, selected);
     std::uint8_t& entry = editedScheme.entry[static_cast<std::size_t>(GraphTextColor + selected)];
-    const std::uint8_t key = ReadKeyCode();
-    if (key == Extended(keys::kDown)) {
+    const Key key = ReadKey();
+    if (key == Key::Down) {
       selected = (selected + 1) % kGraphBands;
-    } else if (key == Extended(keys::kUp)) {
+    } else if (key == Key::Up) {
       selected = (selected + kGraphBands - 1) % kGraphBands;
-    } else if (key == Extended(keys::kRight)) {
+    } else if (key == Key::Right) {
       up(entry);
-    } else if (key == Extended(keys::kLeft)) {
+    } else if (key == Key::Left) {
       entry = entry == 0 ? static_cast<std::uint8_t>(maxColour) : static_cast<std::uint8_t>(entry - 1);
-    } else if (key == Extended(keys::kHome)) {
+    } else if (key == Key::Home) {
       up(editedScheme[GraphBackground]);
     } else {
       done = EndsUtility(key);

@@ -48,7 +48,7 @@ void ShowEntryError(std::string_view message) {
   OpenWindow(FrameStyle::SingleFrame, Attr(FrameOnErrorBoxes), Attr(BackgroundForErrorMessages), " ERROR ", 1, 12,
              80, 15, saved);
   WriteLine(-1, 1, Attr(BackgroundForErrorMessages), message);
-  ReadKeyCode();
+  ReadKey();
   CloseWindow(saved);
 }
 
@@ -102,13 +102,13 @@ void FieldEditor::removeAt(int i) {
   showBuffer();
 }
 
-bool FieldEditor::handleKey(std::uint8_t key) {
-  using namespace keys;
+bool FieldEditor::handleKey(Key key) {
   if (ended_) return true;
+  const int ch = CharacterOf(key);
   if (firstKey_) {
     firstKey_ = false;
     // Typing a character first replaces the old text; an editing key keeps it.
-    if (key >= 33 && key <= 126) {
+    if (ch >= 33 && ch <= 126) {
       std::fill(buffer_.begin(), buffer_.end(), ' ');
       showBuffer();
       length_ = 0;
@@ -116,27 +116,27 @@ bool FieldEditor::handleKey(std::uint8_t key) {
     }
   }
 
-  if (key >= 32 && key <= 125) {
+  if (ch >= 32 && ch <= 125) {
     if (cursor_ > maxLength_) {
       Bell();
       return false;
     }
     if (cursor_ > length_) ++length_;
-    buffer_[static_cast<std::size_t>(cursor_ - 1)] = static_cast<char>(key);
+    buffer_[static_cast<std::size_t>(cursor_ - 1)] = static_cast<char>(ch);
     WriteLine(start_ + cursor_ - 1, row_, attr_, std::string_view(&buffer_[static_cast<std::size_t>(cursor_ - 1)], 1));
     ++cursor_;
     return false;
   }
 
   switch (key) {
-    case Extended(kLeft):
+    case Key::Left:
       if (cursor_ > 1) {
         --cursor_;
       } else {
         Bell();
       }
       break;
-    case Extended(kRight):
+    case Key::Right:
       if (cursor_ <= maxLength_) {
         if (cursor_ <= length_) {
           ++cursor_;
@@ -145,7 +145,7 @@ bool FieldEditor::handleKey(std::uint8_t key) {
         }
       }
       break;
-    case kBackspace:
+    case Key::Backspace:
       // The character before the cursor goes and the rest of the text
       // closes up behind it.
       if (cursor_ > 1) {
@@ -155,26 +155,26 @@ bool FieldEditor::handleKey(std::uint8_t key) {
         Bell();
       }
       break;
-    case Extended(kDel):
+    case Key::Del:
       if (cursor_ <= length_) removeAt(cursor_ - 1);
       break;
-    case kEnter:
+    case Key::Enter:
       exitCode_ = 1;
       ended_ = true;
       break;
-    case kEscape:
+    case Key::Escape:
       exitCode_ = 0;
       escaped_ = true;
       ended_ = true;
       break;
-    case Extended(kDown):
-    case Extended(kUp):
-    case Extended(kHome):
-    case Extended(kEnd):
+    case Key::Down:
+    case Key::Up:
+    case Key::Home:
+    case Key::End:
       // The vertical keys end a field only after a field ended with Enter
       // or Down.
       if (exitCode_ == 1) {
-        exitCode_ = key == Extended(kDown) ? 1 : key == Extended(kUp) ? 2 : key == Extended(kHome) ? 3 : 4;
+        exitCode_ = key == Key::Down ? 1 : key == Key::Up ? 2 : key == Key::Home ? 3 : 4;
         ended_ = true;
       }
       break;
@@ -190,7 +190,7 @@ void EditField(int column, int row, int maxLength, std::string_view prompt, std:
   editor.show();
   while (!editor.ended()) {
     editor.placeCursor();
-    editor.handleKey(ReadKeyCode());
+    editor.handleKey(ReadKey());
   }
   SetCursorVisible(false);
   escaped = editor.escaped();

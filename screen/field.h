@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keys.h"
+
 namespace kelo {
 
 // The field-exit byte shared by the whole program: on entry to a field, 1
@@ -34,7 +36,7 @@ void EditField(int column, int row, int maxLength, std::string_view prompt, std:
 // read the keys themselves (a table of fields, the file picker): they show
 // the field, hand it each key they do not take for themselves and read the
 // outcome once it has ended. EditField is show, then placeCursor and
-// handleKey(ReadKeyCode()) until ended, then the cursor hidden.
+// handleKey(ReadKey()) until ended, then the cursor hidden.
 class FieldEditor {
  public:
   // The field as EditField takes it; `exitCode` is the byte the field starts
@@ -47,9 +49,9 @@ class FieldEditor {
   void show();
   // Puts the cursor on the editing position (before each key is read).
   void placeCursor() const;
-  // One key in ReadKeyCode's form. True when it ended the field (a field
-  // that has ended takes no more keys).
-  bool handleKey(std::uint8_t key);
+  // One key. True when it ended the field (a field that has ended takes no
+  // more keys).
+  bool handleKey(Key key);
 
   bool ended() const { return ended_; }
   bool escaped() const { return escaped_; }

@@ -37,7 +37,7 @@ void ShowHelpFileMissing() {
   OpenWindow(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), Attr(BackgroundForErrorMessages), " Error Message ", 5,
              10, 75, 12, saved);
   WriteLine(-1, 1, Attr(BackgroundForErrorMessages), "Help file not found!   < press return > ");
-  ReadKeyCode();
+  ReadKey();
   CloseWindow(saved);
 }
 
@@ -86,8 +86,8 @@ void ShowPages(platform::TextReader& reader, const HelpHeading& heading) {
              heading.right, heading.bottom, saved);
   SetTextAttr(textAttr);
   ClearWindow();
-  int key = ' ';
-  while (!reader.atEnd() && key != keys::kEscape) {
+  Key key = Key::None;
+  while (!reader.atEnd() && key != Key::Escape) {
     for (int n = 0; n < pageLines && !reader.atEnd(); ++n) {
       WriteText(reader.readTextView(kHelpLineLength));
       reader.skipLine();
@@ -95,7 +95,7 @@ void ShowPages(platform::TextReader& reader, const HelpHeading& heading) {
     }
     SetTextAttr(promptAttr);
     WriteText(" <press return> ");
-    key = ReadKeyCode();
+    key = ReadKey();
     SetTextAttr(textAttr);
     ClearWindow();
   }

@@ -93,11 +93,7 @@ void WriteNumberAt(int column, int row, std::uint8_t attr, char kind, double val
 
 void SetCursorVisible(bool visible) { page().cursorVisible = visible; }
 
-std::uint8_t ReadKeyCode() {
-  int b = platform::console().readByte();
-  if (b == 0) b = platform::console().readByte() + 128;
-  return static_cast<std::uint8_t>(b % 256);
-}
+Key ReadKey() { return platform::console().readKey(); }
 
 void CopyFromScreen(int row, int column, int count, ScreenCell* destination) {
   const platform::Page& p = page();

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/keys.h"
 
 namespace kelo {
 
@@ -74,7 +75,8 @@ void WriteAt(std::string_view text, int row, int column, std::uint8_t attr);
 void WriteLine(int column, int row, std::uint8_t attr, std::string_view text);
 void WriteNumberAt(int column, int row, std::uint8_t attr, char kind, double value, int width, int decimals);
 void SetCursorVisible(bool visible);
-std::uint8_t ReadKeyCode();
+// The next key from the console.
+Key ReadKey();
 void CopyFromScreen(int row, int column, int count, ScreenCell* destination);
 void CopyToScreen(const ScreenCell* source, int row, int column, int count);
 

@@ -27,7 +27,7 @@ void WriteChar(std::uint8_t ch, int row, int column, std::uint8_t attr) {
 }
 
 // Waits for one key of any kind, extended keys included.
-void WaitForAnyKey() { ReadKeyCode(); }
+void WaitForAnyKey() { ReadKey(); }
 
 }  // namespace
 
@@ -137,7 +137,7 @@ void AskYesNo(int left, int top, int right, int bottom, std::string_view questio
   OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", left, top, right, bottom, saved);
   WriteLine(-1, 1, Attr(TextColor), question);
   do {
-    answer = static_cast<char>(UpCase(ReadKeyCode()));
+    answer = static_cast<char>(UpCase(CharacterOf(ReadKey())));
   } while (answer != 'Y' && answer != 'N');
   CloseWindow(saved);
 }

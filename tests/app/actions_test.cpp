@@ -65,23 +65,23 @@ TEST(ActionsTest, EachCodeReachesItsHandlerByItsRoute) {
 }
 
 TEST(ActionsTest, HotKeysYieldTheCodesTheHotKeyBoxPromises) {
-  using namespace keys;
+  using enum Key;
   struct Case {
-    int scanCode;
+    Key key;
     std::optional<int> code;  // none: F9 turns the axis round itself
   };
   const Case cases[] = {
-      {kF2, 13}, {kF3, 12}, {kF4, 40}, {kF5, 33}, {kF6, 41}, {kF7, 20}, {kF8, 23}, {kF9, std::nullopt}, {kF10, 0},
+      {F2, 13}, {F3, 12}, {F4, 40}, {F5, 33}, {F6, 41}, {F7, 20}, {F8, 23}, {F9, std::nullopt}, {F10, 0},
   };
   for (const Case& c : cases) {
-    const HotKey* hot = FindHotKey(c.scanCode);
-    ASSERT_NE(hot, nullptr) << "scan code " << c.scanCode;
-    ASSERT_EQ(hot->action.has_value(), c.code.has_value()) << "scan code " << c.scanCode;
+    const HotKey* hot = FindHotKey(c.key);
+    ASSERT_NE(hot, nullptr) << "scan code " << ScanCodeOf(c.key);
+    ASSERT_EQ(hot->action.has_value(), c.code.has_value()) << "scan code " << ScanCodeOf(c.key);
     if (c.code) {
-      EXPECT_EQ(CodeOf(*hot->action), *c.code) << "scan code " << c.scanCode;
+      EXPECT_EQ(CodeOf(*hot->action), *c.code) << "scan code " << ScanCodeOf(c.key);
     }
   }
-  for (int scanCode : {kF1, kHome, kUp, kDel, 0}) EXPECT_EQ(FindHotKey(scanCode), nullptr) << scanCode;
+  for (Key k : {F1, Home, Up, Del, CharKey('<')}) EXPECT_EQ(FindHotKey(k), nullptr) << KeyValue(k);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@ namespace {
 
 using platform::ScriptExhausted;
 using platform::VirtualConsole;
-namespace k = keys;
 
 class ColorActionsTest : public ::testing::Test {
  protected:
@@ -51,26 +50,26 @@ class ColorActionsTest : public ::testing::Test {
 
 TEST_F(ColorActionsTest, GraphColorsWithoutPicturesReportMissingHardware) {
   // With pictures: the graph colour screen shows and Q leaves it.
-  vc.key(k::kEnter).type("og");  // Options, Graph colors
+  vc.key(Key::Enter).type("og");  // Options, Graph colors
   Run();
   EXPECT_EQ(vc.picture(), &graphics::Graphics());
-  vc.key(k::kEnter).type("ogQ");
+  vc.key(Key::Enter).type("ogQ");
   Run();
   EXPECT_EQ(vc.picture(), nullptr);
   const auto afterwards = Cells();
 
   vc.setCanShowPictures(false);
-  vc.key(k::kEnter).type("og");
+  vc.key(Key::Enter).type("og");
   Run();
   EXPECT_TRUE(Shows(12, "No Hardware detected"));
-  vc.key(k::kEnter).type("og").key(k::kEnter);
+  vc.key(Key::Enter).type("og").key(Key::Enter);
   Run();
   EXPECT_EQ(Cells(), afterwards);
   EXPECT_EQ(schemeInUse, ColorSet);
 }
 
 TEST_F(ColorActionsTest, ScreenColorsRebuildTheMainScreen) {
-  vc.key(k::kEnter).type("os").extended(k::kLeft).type("W");
+  vc.key(Key::Enter).type("os").key(Key::Left).type("W");
   Run();
   EXPECT_EQ(schemeInUse[TextColor], 15);
   EXPECT_EQ(vc.attrAt(19, 1), 15);  // the status panel in the new colour
@@ -87,12 +86,12 @@ TEST_F(ColorActionsTest, AStartDirectoryWithoutKeloSysGoesOnWithTheDefaults) {
   EXPECT_EQ(vc.text(11, 1, 1), "\xDA");
   EXPECT_EQ(vc.text(13, 80, 1), "\xD9");
 
-  vc.key(k::kEnter);  // the notice goes, the title screen comes
+  vc.key(Key::Enter);  // the notice goes, the title screen comes
   Run();
   EXPECT_TRUE(Shows(21, "<press return>"));
   EXPECT_FALSE(Shows(12, "Colors cannot be saved"));
 
-  vc.key(k::kEnter).key(k::kEnter);
+  vc.key(Key::Enter).key(Key::Enter);
   Run();
   EXPECT_EQ(schemeInUse, ColorSet);
   EXPECT_TRUE(Shows(19, "Main File"));

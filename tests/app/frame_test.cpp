@@ -17,7 +17,6 @@ namespace {
 
 using platform::ScriptExhausted;
 using platform::VirtualConsole;
-namespace k = keys;
 
 // A bar of three items: File (a pull-down with a third-level menu), Help and
 // Run (a pull-down).
@@ -85,7 +84,7 @@ TEST_F(FrameTest, TitleScreenThenMainScreen) {
   EXPECT_EQ(vc.text(1, 1, 1), "\xDA");
   EXPECT_EQ(vc.text(22, 1, 1), "\xC0");
 
-  vc.key(k::kEnter);
+  vc.key(Key::Enter);
   EXPECT_FALSE(Run());
   EXPECT_EQ(vc.text(1, 1, 27), std::string(22, ' ') + "Kelo ");
   EXPECT_EQ(vc.text(1, 28, 3), "3.2");
@@ -109,11 +108,11 @@ TEST_F(FrameTest, TitleScreenThenMainScreen) {
 }
 
 TEST_F(FrameTest, EscAtTheTopMenuOnlySoundsTheTone) {
-  vc.key(k::kEnter);
+  vc.key(Key::Enter);
   EXPECT_FALSE(Run());
   auto before = Cells();
   vc.resetCounters();
-  vc.key(k::kEnter).key(k::kEscape);
+  vc.key(Key::Enter).key(Key::Escape);
   // Restart and reach the same state, then press Esc.
   EXPECT_FALSE(Run());
   EXPECT_EQ(vc.errorTones(), 1);
@@ -122,60 +121,60 @@ TEST_F(FrameTest, EscAtTheTopMenuOnlySoundsTheTone) {
 
 TEST_F(FrameTest, HotKeysLeaveTheMenusAsTheyWere) {
   // Open File, then its third-level menu.
-  vc.key(k::kEnter).type("f").type("m");
+  vc.key(Key::Enter).type("f").type("m");
   EXPECT_FALSE(Run());
   EXPECT_EQ(vc.text(7, 17, 4), "Deep");
   auto before = Cells();
 
-  vc.key(k::kEnter).type("fm").extended(k::kF6).extended(k::kF6);
+  vc.key(Key::Enter).type("fm").key(Key::F6).key(Key::F6);
   EXPECT_FALSE(Run());
   EXPECT_EQ(Cells(), before);
 
-  vc.key(k::kEnter).type("fm").extended(k::kF9);
+  vc.key(Key::Enter).type("fm").key(Key::F9);
   EXPECT_FALSE(Run());
   EXPECT_EQ(vc.text(23, 20, 5), "False");
   EXPECT_EQ(vc.text(7, 17, 4), "Deep");
 
   // Esc closes the third level and then the pull-down, back at the bar.
-  vc.key(k::kEnter).type("fm").key(k::kEscape).key(k::kEscape);
+  vc.key(Key::Enter).type("fm").key(Key::Escape).key(Key::Escape);
   EXPECT_FALSE(Run());
   EXPECT_EQ(vc.errorTones(), 0);
   EXPECT_EQ(vc.text(5, 4, 4), "    ");
 }
 
 TEST_F(FrameTest, HotKeyBoxHiddenAndShownRestoresItsCells) {
-  vc.key(k::kEnter);
+  vc.key(Key::Enter);
   EXPECT_FALSE(Run());
   auto shown = Cells();
 
-  vc.key(k::kEnter).extended(k::kF6);
+  vc.key(Key::Enter).key(Key::F6);
   EXPECT_FALSE(Run());
   EXPECT_EQ(vc.text(14, 50, 31), std::string(31, ' '));
   EXPECT_EQ(vc.text(19, 1, 9), "Main File");
 
-  vc.key(k::kEnter).extended(k::kF6).extended(k::kF6);
+  vc.key(Key::Enter).key(Key::F6).key(Key::F6);
   EXPECT_FALSE(Run());
   EXPECT_EQ(Cells(), shown);
 }
 
 TEST_F(FrameTest, QuitQuestionKeys) {
-  vc.key(k::kEnter).extended(k::kF10);
+  vc.key(Key::Enter).key(Key::F10);
   EXPECT_FALSE(Run());
   EXPECT_NE(vc.rowText(11).find("             Quit?  (Y/N)"), std::string::npos);
   EXPECT_NE(vc.rowText(12).find("      Besure the data was saved."), std::string::npos);
 
   // Other keys are ignored without a tone; N goes back with the menus unchanged.
-  vc.key(k::kEnter).type("f");
+  vc.key(Key::Enter).type("f");
   EXPECT_FALSE(Run());
   auto inPullDown = Cells();
   vc.resetCounters();
-  vc.key(k::kEnter).type("f").extended(k::kF10).type("x").key(k::kEnter).type("n");
+  vc.key(Key::Enter).type("f").key(Key::F10).type("x").key(Key::Enter).type("n");
   EXPECT_FALSE(Run());
   EXPECT_EQ(vc.errorTones(), 0);
   EXPECT_EQ(Cells(), inPullDown);
 
   for (const char* yes : {"y", "Y"}) {
-    vc.key(k::kEnter).extended(k::kF10).type(yes);
+    vc.key(Key::Enter).key(Key::F10).type(yes);
     EXPECT_TRUE(Run()) << yes;
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(vc.rowText(12), std::string(80, ' '));
@@ -187,17 +186,17 @@ TEST_F(FrameTest, QuitQuestionKeys) {
 
 TEST_F(FrameTest, MenuItemCodesBackAndQuit) {
   // Code 2 (Back) closes the pull-down; code 0 (Quit) asks.
-  vc.key(k::kEnter).type("f").type("b").type("f").type("q").type("y");
+  vc.key(Key::Enter).type("f").type("b").type("f").type("q").type("y");
   EXPECT_TRUE(Run());
 }
 
 TEST_F(FrameTest, ShellReturnsToTheStartDirectory) {
   std::filesystem::create_directory(dir.path() / "elsewhere");
-  vc.key(k::kEnter).type("r");
+  vc.key(Key::Enter).type("r");
   EXPECT_FALSE(Run());
   auto before = Cells();
   std::filesystem::current_path(dir.path() / "elsewhere");  // as if the user moved in the shell
-  vc.key(k::kEnter).type("r").type("s");
+  vc.key(Key::Enter).type("r").type("s");
   // The start directory is where the program started: go back there first.
   std::filesystem::current_path(dir.path());
   EXPECT_FALSE(Run());
@@ -208,17 +207,17 @@ TEST_F(FrameTest, ShellReturnsToTheStartDirectory) {
 }
 
 TEST_F(FrameTest, ClearAllDataAsksFirst) {
-  vc.key(k::kEnter).extended(k::kF5);
+  vc.key(Key::Enter).key(Key::F5);
   EXPECT_FALSE(Run());
   EXPECT_NE(vc.rowText(12).find("Clear ALL Kelo Data? (Y/N)"), std::string::npos);
-  vc.key(k::kEnter).extended(k::kF5).type("n");
+  vc.key(Key::Enter).key(Key::F5).type("n");
   EXPECT_FALSE(Run());
   EXPECT_EQ(vc.rowText(12).find("Clear ALL"), std::string::npos);
 }
 
 TEST_F(FrameTest, LettersWithoutAnItemBeep) {
   // "H" is Help: the first Esc closes its box (file missing or not).
-  vc.key(k::kEnter).type("z").type("H").key(k::kEscape).key(k::kEscape);
+  vc.key(Key::Enter).type("z").type("H").key(Key::Escape).key(Key::Escape);
   EXPECT_FALSE(Run());
   EXPECT_EQ(vc.errorTones(), 2);  // "z", and Esc at the top
 }

@@ -30,10 +30,11 @@ e2e_prepare() {
   cp "$KELO_DATA"/*.MNI "$KELO_DATA"/*.HLP "$KELO_DATA"/*.Hlp "$E2E_DIR/work/" 2>/dev/null || true
 }
 
-# Starts kelo in the work directory in a terminal of the given size. When kelo
-# ends, the pane records its exit code and the terminal modes, then waits.
+# Starts kelo in the work directory in a terminal of the given size and type
+# (TERM, xterm-256color unless given). When kelo ends, the pane records its
+# exit code and the terminal modes, then waits.
 e2e_start() {
-  local cols="${1:-80}" rows="${2:-25}"
+  local cols="${1:-80}" rows="${2:-25}" term="${3:-xterm-256color}"
   cat >"$E2E_DIR/run.sh" <<SCRIPT
 cd "$E2E_DIR/work"
 "$KELO_BIN"
@@ -42,7 +43,7 @@ stty -a > "$E2E_DIR/stty_after" 2>&1
 echo KELO-ENDED
 sleep 600
 SCRIPT
-  tm new-session -d -x "$cols" -y "$rows" -s kelo "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 bash $E2E_DIR/run.sh"
+  tm new-session -d -x "$cols" -y "$rows" -s kelo "env TERM=$term LANG=C.UTF-8 LC_ALL=C.UTF-8 bash $E2E_DIR/run.sh"
   tm set-option -g remain-on-exit on >/dev/null
 }
 

@@ -1,5 +1,5 @@
 // Moving through a small menu tree and running its pick list, on the virtual
-// console, with the keys routed as the main loop routes them.
+// console, with the keys routed by the main loop's own routing.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -22,7 +22,6 @@ namespace kelo {
 namespace {
 
 using platform::VirtualConsole;
-namespace k = keys;
 
 // The bar: File (a pull-down whose first and last items are inactive, with a
 // third-level menu on More), Help (no pull-down), Gone (inactive, no
@@ -70,14 +69,9 @@ constexpr const char* kMenuFile =
     "A 16 1 1 0 6 Go    \r\n"
     "none.hlp\r\n";
 
-struct Key {
-  int code;
-  bool extended;
-};
-constexpr Key Enter{k::kEnter, false}, Esc{k::kEscape, false};
-constexpr Key F1{k::kF1, true}, Home{k::kHome, true}, End{k::kEnd, true}, PgUp{k::kPgUp, true},
-    PgDn{k::kPgDn, true}, Up{k::kUp, true}, Down{k::kDown, true}, Left{k::kLeft, true}, Right{k::kRight, true};
-constexpr Key Char(char c) { return {c, false}; }
+using enum Key;
+constexpr Key Esc = Escape;
+constexpr Key Char(char c) { return CharKey(c); }
 
 struct Case {
   const char* name;
@@ -89,6 +83,7 @@ struct Case {
   bool barMark;
   int tones;
   int result;  // the code of a hot item found, or what the pick list returned; -1: none
+  Key hotKey = None;  // the hot key handed on, if any
 };
 
 const Case kCases[] = {
@@ -107,6 +102,10 @@ const Case kCases[] = {
     {"Up and Down beep in the bar", "bar", {Up, Down}, "bar", 1, 1, false, 2, -1},
     {"Right in the bar skips an inactive item", "bar", {Right, Right}, "bar", 4, 4, false, 0, -1},
     {"Left in the bar wraps", "bar", {Left, Left}, "bar", 2, 2, false, 0, -1},
+    {"Esc in the bar beeps", "bar", {Esc}, "bar", 1, 1, false, 1, -1},
+    {"a character no item has beeps", "bar", {Char('q')}, "bar", 1, 1, false, 1, -1},
+    {"Enter dispatches the selected item", "bar", {Enter, Down, Down, Enter}, "file", 3, 1, false, 0, 12},
+    {"F7 goes to the hot keys", "bar", {Enter, F7}, "file", 1, 1, false, 0, -1, F7},
     // Side steps from a pull-down.
     {"side step from the last bar item to the first", "bar", {Left, Enter, Right}, "file", 1, 1, true, 0, -1},
     {"side step from the first bar item to the last", "bar", {Enter, Left}, "run", 1, 4, true, 0, -1},
@@ -161,39 +160,34 @@ class NavigationTest : public ::testing::TestWithParam<Case> {
   }
 
   void Script(const std::vector<Key>& keys) {
-    for (const Key& key : keys) key.extended ? vc.extended(key.code) : vc.key(key.code);
+    for (Key key : keys) vc.key(key);
   }
 
-  // The keys as the main loop routes them; Enter on a code-1 item opens its
-  // submenu as the dispatcher does. F1 must leave the screen as it was, after
-  // the help box has taken its key.
+  // The keys through the main loop's routing. The dispatcher opens the
+  // submenu of a code-1 item and records any other code; a hot key is
+  // recorded too. F1 must leave the screen as it was, after the help box has
+  // taken its key.
   void RunMenuKeys() {
-    while (vc.pendingBytes() > 0) {
-      MenuKeyPress key = ReadMenuKey();
-      if (!key.printable && key.code == k::kEscape) {
-        ASSERT_NE(current->parent, nullptr);
-        CloseMenu(current);
-        current = current->parent;
-        current->submenuOpen = false;
-      } else if (!key.printable && key.code == k::kEnter) {
-        ASSERT_EQ(current->selectedItem().code, 1);
-        current = current->selectedItem().submenu.get();
-        OpenMenu(current);
-      } else if (!key.printable && key.code == k::kF1) {
+    const MenuCommands commands{
+        [this](ActionCode code, Menu*& menu) {
+          if (code == 1) {
+            menu = menu->selectedItem().submenu.get();
+            OpenMenu(menu);
+          } else {
+            result = code;
+          }
+        },
+        [this](Key key, Menu*&) { hotKeys.push_back(key); }};
+    while (vc.pendingKeys() > 0) {
+      Key key = ReadKey();
+      if (key == F1) {
         auto cells = vc.page().cells;
-        std::size_t pending = vc.pendingBytes();
-        MenuKey(current, key.code);
-        EXPECT_EQ(vc.pendingBytes(), pending - 1) << "the help box waits for a key";
+        std::size_t pending = vc.pendingKeys();
+        MenuLoopKey(key, current, commands);
+        EXPECT_EQ(vc.pendingKeys(), pending - 1) << "the help box waits for a key";
         EXPECT_TRUE(SamePage(vc.page().cells, cells));
-      } else if (!key.printable) {
-        MenuKey(current, key.code);
       } else {
-        HotItem hot = FindHotItem(*current, key.code);
-        if (hot.found) {
-          result = hot.code;
-        } else {
-          Beep();
-        }
+        MenuLoopKey(key, current, commands);
       }
     }
   }
@@ -221,6 +215,7 @@ class NavigationTest : public ::testing::TestWithParam<Case> {
   std::map<std::string, Menu*> menus;
   std::array<platform::Cell, platform::kScreenCells> blank;
   int result = -1;
+  std::vector<Key> hotKeys;
 };
 
 TEST_P(NavigationTest, Keys) {
@@ -252,11 +247,12 @@ TEST_P(NavigationTest, Keys) {
       if (inChain) ExpectItemsDrawn(*menu);
     }
   }
-  EXPECT_EQ(vc.pendingBytes(), 0u);
+  EXPECT_EQ(vc.pendingKeys(), 0u);
   EXPECT_EQ(bar->selected, c.barSelected);
   EXPECT_EQ(bar->submenuOpen, c.barMark);
   EXPECT_EQ(vc.errorTones(), c.tones);
   EXPECT_EQ(result, c.result);
+  EXPECT_EQ(hotKeys, c.hotKey == None ? std::vector<Key>{} : std::vector<Key>{c.hotKey});
 
   // Closing all menus puts back the empty screen.
   CloseAllMenus(bar, current);

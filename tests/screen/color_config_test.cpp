@@ -21,7 +21,6 @@ namespace {
 using platform::DisplayKind;
 using platform::ScriptExhausted;
 using platform::VirtualConsole;
-namespace k = keys;
 
 const std::string kDefaultFile =
     "14\r\n56\r\n48\r\n12\r\n10\r\n71\r\n72\r\n12\r\n48\r\n15\r\n110\r\n14\r\n15\r\n248\r\n1\r\n4\r\n249\r\n249\r\n"
@@ -172,7 +171,7 @@ TEST_F(ColorConfigTest, ColorUtilityScreen) {
   EXPECT_EQ(vc->text(1, 1, 1), "\xDA");  // the frame's window stays around it
 
   // Down moves the markers and the value; the old place is blanked.
-  vc->extended(k::kDown);
+  vc->key(Key::Down);
   EXPECT_FALSE(RunColorUtility());
   EXPECT_EQ(vc->text(3, 10, 1), " ");
   EXPECT_EQ(vc->text(4, 10, 1), "\x10");
@@ -184,15 +183,15 @@ TEST_F(ColorConfigTest, ColorUtilityKeysWrap) {
     const char* name;
     int entry;
     int start;
-    std::vector<int> keys;  // extended scan codes
+    std::vector<Key> keys;
     int expected;
   } cases[] = {
-      {"Right on 0 gives 255", 0, 0, {k::kRight}, 255},
-      {"Left on 255 gives 0", 0, 255, {k::kLeft}, 0},
-      {"Up from the first row goes to the last", 11, 14, {k::kUp, k::kLeft}, 15},
+      {"Right on 0 gives 255", 0, 0, {Key::Right}, 255},
+      {"Left on 255 gives 0", 0, 255, {Key::Left}, 0},
+      {"Up from the first row goes to the last", 11, 14, {Key::Up, Key::Left}, 15},
       {"Down from the last row goes to the first", 0, 14,
-       {k::kDown, k::kDown, k::kDown, k::kDown, k::kDown, k::kDown, k::kDown, k::kDown, k::kDown, k::kDown, k::kDown,
-        k::kDown, k::kLeft, k::kLeft},
+       {Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down,
+        Key::Down, Key::Left, Key::Left},
        16},
   };
   for (const Case& c : cases) {
@@ -200,7 +199,7 @@ TEST_F(ColorConfigTest, ColorUtilityKeysWrap) {
     ColorScheme start = ColorSet;
     start.entry[static_cast<std::size_t>(c.entry)] = static_cast<std::uint8_t>(c.start);
     UseScheme(start);
-    for (int key : c.keys) vc->extended(key);
+    for (Key key : c.keys) vc->key(key);
     vc->type("w");
     EXPECT_TRUE(RunColorUtility());
     ColorScheme expected = start;
@@ -217,7 +216,7 @@ TEST_F(ColorConfigTest, WriteChangesOnlyTheHalfOfTheDisplay) {
     UseDisplay(kind);
     std::filesystem::remove(dir.path() / "kelo.sys");
     LoadColorConfiguration();
-    vc->extended(k::kLeft).key('W');
+    vc->key(Key::Left).key(CharKey('W'));
     EXPECT_TRUE(RunColorUtility());
     const std::vector<std::string> lines = Lines(dir.read("kelo.sys"));
     std::vector<std::string> expected = Lines(kDefaultFile);
@@ -231,9 +230,9 @@ TEST_F(ColorConfigTest, WriteChangesOnlyTheHalfOfTheDisplay) {
 
 TEST_F(ColorConfigTest, QuitInEitherUtilityChangesNothing) {
   LoadColorConfiguration();
-  vc->extended(k::kLeft).extended(k::kDown).extended(k::kRight).key('q');
+  vc->key(Key::Left).key(Key::Down).key(Key::Right).key(CharKey('q'));
   EXPECT_TRUE(RunColorUtility());
-  vc->extended(k::kRight).extended(k::kHome).extended(k::kDown).extended(k::kLeft).key('Q');
+  vc->key(Key::Right).key(Key::Home).key(Key::Down).key(Key::Left).key(CharKey('Q'));
   EXPECT_TRUE(RunGraphColorUtility());
   EXPECT_EQ(schemeInUse, ColorSet);
   EXPECT_EQ(editedScheme, ColorSet);
@@ -246,7 +245,7 @@ TEST_F(ColorConfigTest, QuitInEitherUtilityChangesNothing) {
 TEST_F(ColorConfigTest, AFailedWriteKeepsTheColoursForThisRun) {
   LoadColorConfiguration();
   colorConfigPath = (dir.path() / "gone" / "kelo.sys").string();
-  vc->extended(k::kLeft).key('W');
+  vc->key(Key::Left).key(CharKey('W'));
   EXPECT_FALSE(RunColorUtility());  // waiting for the key after the message
   EXPECT_EQ(vc->text(2, 2, 34), "No changes were saved  **IOERROR**");
   EXPECT_EQ(schemeInUse[TextColor], 15);
@@ -273,27 +272,27 @@ TEST_F(ColorConfigTest, GraphColorKeysWrapAtTheLargestColour) {
   struct Case {
     const char* name;
     int start;  // of the graph "Text Color"
-    std::vector<int> keys;
+    std::vector<Key> keys;
     ColorEntry entry;
     int expected;
   } cases[] = {
-      {"Right on 15 gives 0", 15, {k::kRight}, GraphTextColor, 0},
-      {"Left on 0 gives 15", 0, {k::kLeft}, GraphTextColor, 15},
-      {"Left on 248 gives 247", 248, {k::kLeft}, GraphTextColor, 247},
-      {"Right on 248 gives 0", 248, {k::kRight}, GraphTextColor, 0},
-      {"Up from the first band goes to the fifth", 248, {k::kUp, k::kRight}, PlotColor, 0},
-      {"Down five times comes back", 248, {k::kDown, k::kDown, k::kDown, k::kDown, k::kDown, k::kLeft},
+      {"Right on 15 gives 0", 15, {Key::Right}, GraphTextColor, 0},
+      {"Left on 0 gives 15", 0, {Key::Left}, GraphTextColor, 15},
+      {"Left on 248 gives 247", 248, {Key::Left}, GraphTextColor, 247},
+      {"Right on 248 gives 0", 248, {Key::Right}, GraphTextColor, 0},
+      {"Up from the first band goes to the fifth", 248, {Key::Up, Key::Right}, PlotColor, 0},
+      {"Down five times comes back", 248, {Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Left},
        GraphTextColor, 247},
-      {"Down selects the border", 248, {k::kDown, k::kRight, k::kRight}, BorderColor, 3},
-      {"Home steps the background", 248, {k::kHome}, GraphBackground, 0},
+      {"Down selects the border", 248, {Key::Down, Key::Right, Key::Right}, BorderColor, 3},
+      {"Home steps the background", 248, {Key::Home}, GraphBackground, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ColorScheme start = ColorSet;
     start[GraphTextColor] = static_cast<std::uint8_t>(c.start);
     UseScheme(start);
-    for (int key : c.keys) vc->extended(key);
-    vc->key('w');
+    for (Key key : c.keys) vc->key(key);
+    vc->key(CharKey('w'));
     EXPECT_TRUE(RunGraphColorUtility());
     ColorScheme expected = start;
     expected[c.entry] = static_cast<std::uint8_t>(c.expected);
@@ -311,9 +310,9 @@ TEST_F(ColorConfigTest, GraphColorKeysWrapAtTheLargestColour) {
 TEST_F(ColorConfigTest, GraphColorScreenWithoutPictures) {
   LoadColorConfiguration();
   vc->setCanShowPictures(false);
-  vc->key('W');
+  vc->key(CharKey('W'));
   EXPECT_TRUE(GraphColorUtility());
-  EXPECT_EQ(vc->pendingBytes(), 1u);  // no key read
+  EXPECT_EQ(vc->pendingKeys(), 1u);  // no key read
   EXPECT_EQ(vc->picture(), nullptr);
   EXPECT_EQ(schemeInUse, ColorSet);
 }

@@ -72,10 +72,9 @@ TEST_F(FieldTest, ACallerDrivesOneFieldKeyByKeyAndKeepsTheKeysItWants) {
   EXPECT_TRUE(vc.page().cursorVisible);
   EXPECT_EQ(vc.page().cursorColumn, kScreenColumn + 6);  // behind the text
   int ownKeys = 0;
-  const std::uint8_t script[] = {'X', 'Y', keys::Extended(keys::kPgDn), keys::kBackspace, 'Z',
-                               keys::Extended(keys::kUp), 'Q'};
-  for (std::uint8_t key : script) {
-    if (key == keys::Extended(keys::kPgDn)) {
+  const Key script[] = {CharKey('X'), CharKey('Y'), Key::PgDn, Key::Backspace, CharKey('Z'), Key::Up, CharKey('Q')};
+  for (Key key : script) {
+    if (key == Key::PgDn) {
       ++ownKeys;
       continue;
     }
@@ -87,7 +86,7 @@ TEST_F(FieldTest, ACallerDrivesOneFieldKeyByKeyAndKeepsTheKeysItWants) {
   EXPECT_EQ(field.exitCode(), 2);  // Up, allowed by the starting byte 1
   EXPECT_EQ(field.text(), "XZ");
   EXPECT_EQ(vc.text(kScreenRow, kScreenColumn, 10), "Id XZ     ");
-  EXPECT_TRUE(field.handleKey('Q'));  // an ended field takes no more keys
+  EXPECT_TRUE(field.handleKey(CharKey('Q')));  // an ended field takes no more keys
   EXPECT_EQ(field.text(), "XZ");
 }
 
@@ -136,7 +135,7 @@ TEST_F(FieldTest, EditingKeys) {
     EXPECT_EQ(e.exit, 1);
     EXPECT_EQ(vc.bells(), c.bells);
     EXPECT_EQ(vc.errorTones(), 0);
-    EXPECT_EQ(vc.pendingBytes(), 0u);
+    EXPECT_EQ(vc.pendingKeys(), 0u);
     // The field shows what was returned, blanks behind it.
     EXPECT_EQ(vc.text(kScreenRow, kScreenColumn, static_cast<int>(std::string(c.result).size()) + 1),
               std::string(c.result) + " ");
@@ -171,7 +170,7 @@ TEST_F(FieldTest, VerticalKeysEndTheFieldOnlyAfterEnter) {
     SCOPED_TRACE(c.keys);
     EXPECT_EQ(e.exit, c.exitOut);
     EXPECT_EQ(e.text, c.result);
-    EXPECT_EQ(vc.pendingBytes(), 0u);
+    EXPECT_EQ(vc.pendingKeys(), 0u);
   }
 }
 
@@ -269,14 +268,14 @@ TEST_F(NumberTest, IntegerTexts) {
     if (c.outcome == Accepted) {
       EXPECT_EQ(ReadInteger(5, -3, 100, c.keys, 12), c.result);
       EXPECT_EQ(exit, 1);
-      EXPECT_EQ(vc.pendingBytes(), 0u);
+      EXPECT_EQ(vc.pendingKeys(), 0u);
       continue;
     }
     EXPECT_EQ(BoxAfter([&] { ReadInteger(5, -3, 100, c.keys, 12); }), c.outcome == FormatError ? formatRow : rangeRow);
     // Any key closes the box; Esc then keeps the value the field started with.
     EXPECT_EQ(ReadInteger(5, -3, 100, std::string(c.keys) + "x<Esc>", 12), 5);
     EXPECT_EQ(exit, 0);
-    EXPECT_EQ(vc.pendingBytes(), 0u);
+    EXPECT_EQ(vc.pendingKeys(), 0u);
   }
 }
 
@@ -309,7 +308,7 @@ TEST_F(NumberTest, ErrorBoxThenAnotherTryOnTheTextAsLeft) {
   EXPECT_EQ(ReadInteger(5, 1, 100, "101<Enter>x5<Enter>"), 5);  // the first key empties again
   EXPECT_EQ(ReadInteger(5, 1, 100, "0<Enter>x200<Enter>y<Esc>"), 5);
   EXPECT_EQ(exit, 0);
-  EXPECT_EQ(vc.pendingBytes(), 0u);
+  EXPECT_EQ(vc.pendingKeys(), 0u);
 }
 
 TEST_F(NumberTest, RangeMessages) {
@@ -406,7 +405,7 @@ TEST_F(NumberTest, RealTexts) {
     SCOPED_TRACE(c.keys);
     if (c.result != 99) {
       EXPECT_DOUBLE_EQ(ReadReal(7.25, -1000, 1000, 9, 9, 2, c.keys), c.result);
-      EXPECT_EQ(vc.pendingBytes(), 0u);
+      EXPECT_EQ(vc.pendingKeys(), 0u);
     } else {
       EXPECT_EQ(BoxAfter([&] { ReadReal(7.25, -1000, 1000, 9, 9, 2, c.keys); }),
                 BoxRow("Error in numeric format <PRESS RETURN TO CONTINUE>"));

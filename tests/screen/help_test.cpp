@@ -18,7 +18,6 @@ namespace {
 
 using platform::ScriptExhausted;
 using platform::VirtualConsole;
-namespace k = keys;
 
 // "Line 1" to "Line n", one a line.
 std::string Lines(int n) {
@@ -94,20 +93,20 @@ TEST_F(HelpTest, PagesOfSeventeenLinesThenTheShortLastPage) {
   EXPECT_EQ(vc.attrAt(21, 6), PromptColours());
   EXPECT_EQ(vc.text(21, 22, 1), " ");
 
-  vc.key(k::kEnter);
+  vc.key(Key::Enter);
   EXPECT_FALSE(Show("menus.hlp"));
   EXPECT_EQ(vc.text(4, 6, 8), "Line 18 ");
   EXPECT_EQ(vc.text(20, 6, 8), "Line 34 ");
   EXPECT_EQ(vc.text(21, 6, 16), " <press return> ");
 
   // Six lines left: the prompt follows them directly.
-  vc.key(k::kEnter).key(k::kEnter);
+  vc.key(Key::Enter).key(Key::Enter);
   EXPECT_FALSE(Show("menus.hlp"));
   EXPECT_EQ(vc.text(9, 6, 8), "Line 40 ");
   EXPECT_EQ(vc.text(10, 6, 16), " <press return> ");
   EXPECT_EQ(vc.text(11, 6, 16), std::string(16, ' '));
 
-  vc.key(k::kEnter).key(k::kEnter).type("x");
+  vc.key(Key::Enter).key(Key::Enter).type("x");
   EXPECT_TRUE(Show("menus.hlp"));
   schemeInUse[TextColor] = ColorSet[TextColor];
   ExpectAsBefore();
@@ -117,8 +116,8 @@ TEST_F(HelpTest, EscAtAnyPromptEndsAtOnce) {
   dir.write("menus.hlp", "5 3 75 22 Help on Menus\r\n" + Lines(60));
   for (int enters = 0; enters < 3; ++enters) {
     // Four pages: only Esc can end the viewer before the keys run out.
-    for (int i = 0; i < enters; ++i) vc.key(k::kEnter);
-    vc.key(k::kEscape);
+    for (int i = 0; i < enters; ++i) vc.key(Key::Enter);
+    vc.key(Key::Escape);
     EXPECT_TRUE(Show("menus.hlp")) << enters;
     ExpectAsBefore();
   }

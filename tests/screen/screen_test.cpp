@@ -78,15 +78,16 @@ TEST_F(ScreenTest, WriteNumberAtFormats) {
   }
 }
 
-TEST_F(ScreenTest, ReadKeyCodeGivesExtendedKeysPlus128) {
-  vc.key(27).key(13).extended(keys::kUp).extended(keys::kF1).extended(keys::kDel).type("a");
-  EXPECT_EQ(ReadKeyCode(), 27);
-  EXPECT_EQ(ReadKeyCode(), 13);
-  EXPECT_EQ(ReadKeyCode(), 200);
-  EXPECT_EQ(ReadKeyCode(), 187);
-  EXPECT_EQ(ReadKeyCode(), 211);
-  EXPECT_EQ(ReadKeyCode(), 'a');
-  EXPECT_THROW(ReadKeyCode(), platform::ScriptExhausted);
+TEST_F(ScreenTest, ReadKeyKeepsCharactersAndExtendedKeysApart) {
+  // Code page 437 byte 200 is a box corner, not Up.
+  vc.type("\x1B\r\xC8" "a").key(Key::Up).key(Key::F1).key(Key::Del);
+  const Key expected[] = {Key::Escape, Key::Enter, CharKey('\xC8'), CharKey('a'), Key::Up, Key::F1, Key::Del};
+  for (Key k : expected) EXPECT_EQ(ReadKey(), k);
+  EXPECT_NE(CharKey('\xC8'), Key::Up);
+  EXPECT_EQ(CharacterOf(Key::Up), 0);
+  EXPECT_EQ(ScanCodeOf(Key::Up), 72);
+  EXPECT_EQ(CharacterOf(CharKey('\xC8')), 200);
+  EXPECT_THROW(ReadKey(), platform::ScriptExhausted);
 }
 
 TEST_F(ScreenTest, CursorOutputWrapsAndScrollsInsideTheWindow) {

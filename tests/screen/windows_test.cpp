@@ -106,10 +106,10 @@ TEST_F(WindowsTest, BoxesOfTwoAndThreeRows) {
 }
 
 TEST_F(WindowsTest, DialogsWaitForTheirKeysAndPutTheScreenBack) {
-  vc.extended(72);  // any key, extended too
+  vc.key(Key::Up);  // any key, extended too
   MessageBox(1, 11, 80, 13, std::string(85, 'm'));
   EXPECT_EQ(vc.page().cells, before);
-  EXPECT_EQ(vc.pendingBytes(), 0u);
+  EXPECT_EQ(vc.pendingKeys(), 0u);
 
   char answer = '?';
   vc.type("xq y");  // other keys are ignored without a tone

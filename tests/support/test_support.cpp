@@ -41,18 +41,15 @@ std::string TempDir::read(const std::string& name) const {
 void TypeKeys(platform::VirtualConsole& console, std::string_view keys) {
   struct Named {
     std::string_view name;
-    int character;  // or 0 for an extended key
-    int scanCode;
+    Key key;
   };
   static constexpr Named kNamed[] = {
-      {"Enter", keys::kEnter, 0}, {"Esc", keys::kEscape, 0},  {"BS", keys::kBackspace, 0},
-      {"Tab", keys::kTab, 0},     {"Left", 0, keys::kLeft},   {"Right", 0, keys::kRight},
-      {"Up", 0, keys::kUp},       {"Down", 0, keys::kDown},   {"Home", 0, keys::kHome},
-      {"End", 0, keys::kEnd},     {"PgUp", 0, keys::kPgUp},   {"PgDn", 0, keys::kPgDn},
-      {"Ins", 0, keys::kIns},     {"Del", 0, keys::kDel},     {"F10", 0, keys::kF10},
-      {"F1", 0, keys::kF1},       {"F2", 0, keys::kF2},       {"F3", 0, keys::kF3},
-      {"F4", 0, keys::kF4},       {"F5", 0, keys::kF5},       {"F6", 0, keys::kF6},
-      {"F7", 0, keys::kF7},       {"F8", 0, keys::kF8},       {"F9", 0, keys::kF9},
+      {"Enter", Key::Enter}, {"Esc", Key::Escape}, {"BS", Key::Backspace}, {"Tab", Key::Tab},
+      {"Left", Key::Left},   {"Right", Key::Right}, {"Up", Key::Up},       {"Down", Key::Down},
+      {"Home", Key::Home},   {"End", Key::End},     {"PgUp", Key::PgUp},   {"PgDn", Key::PgDn},
+      {"Ins", Key::Ins},     {"Del", Key::Del},     {"F10", Key::F10},     {"F1", Key::F1},
+      {"F2", Key::F2},       {"F3", Key::F3},       {"F4", Key::F4},       {"F5", Key::F5},
+      {"F6", Key::F6},       {"F7", Key::F7},       {"F8", Key::F8},       {"F9", Key::F9},
   };
   std::size_t i = 0;
   while (i < keys.size()) {
@@ -61,11 +58,7 @@ void TypeKeys(platform::VirtualConsole& console, std::string_view keys) {
       for (const Named& n : kNamed) {
         std::string_view rest = keys.substr(i + 1);
         if (rest.size() > n.name.size() && rest.substr(0, n.name.size()) == n.name && rest[n.name.size()] == '>') {
-          if (n.character != 0) {
-            console.key(n.character);
-          } else {
-            console.extended(n.scanCode);
-          }
+          console.key(n.key);
           i += n.name.size() + 2;
           matched = true;
           break;
@@ -73,7 +66,7 @@ void TypeKeys(platform::VirtualConsole& console, std::string_view keys) {
       }
     }
     if (!matched) {
-      console.key(static_cast<unsigned char>(keys[i]));
+      console.key(CharKey(keys[i]));
       ++i;
     }
   }
