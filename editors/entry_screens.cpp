@@ -10,20 +10,12 @@
 #include "screen/screen.h"
 #include "screen/windows.h"
 #include "editors/editors.h"
+#include "editors/form_values.h"
 #include "wellfield/wellfield.h"
 
 namespace kelo {
 
 namespace {
-
-// Writes a value beside its line, after blanking the rest of the row so that
-// no digits of a wider earlier value stay behind.
-void ShowValue(int column, int row, char kind, double value, int width, int decimals) {
-  const std::uint8_t attr = Attr(MenuColor);
-  const int rest = CurrentWindow().width() - column + 1;
-  if (rest > 0) WriteLine(column, row, attr, std::string(static_cast<std::size_t>(rest), ' '));
-  WriteNumberAt(column, row, attr, kind, value, width, decimals);
-}
 
 // One real value of an aquifer screen, on the row of its line code + 1.
 struct RealLine {
@@ -80,9 +72,7 @@ void EditTimeSteps(PickList& form) {
     ShowValue(kTimeStepColumn, 3, 'R', f.stepMinutes, 20, 2);
     const std::uint8_t code = RunPickList(form);
     if (code == 0) {
-      std::int16_t count = static_cast<std::int16_t>(f.stepCount);
-      ReadNumber(kTimeStepColumn, 1, 1, 100, 9, count, "", LastFieldExit);
-      f.stepCount = count;
+      ReadCount(kTimeStepColumn, 1, 1, 100, 9, f.stepCount);
     } else if (code == 1) {
       ReadNumber(kTimeStepColumn, 2, 0.0001, 9999999, 9, 9, 0, 9, f.stepDays, "", LastFieldExit);
       f.stepMinutes = f.stepDays * kMinutesPerDay;  // also after Esc

@@ -219,7 +219,7 @@ void ReadNumber(int column, int row, int low, int high, int maxLength, std::int1
 
 void ReadNumber(int column, int row, double low, double high, int messageWidth, int width, int decimals,
                 int maxLength, double& value, std::string_view prompt, std::uint8_t& exitCode) {
-  const std::string initial = text::FormatFixed(value, width, decimals);
+  const std::string initial = text::FormatFixedExact(value, width, decimals, maxLength);
   std::string text = initial;
   for (;;) {
     bool escaped = false;

@@ -86,9 +86,10 @@ void ReadNumber(int column, int row, int low, int high, int maxLength, std::int1
                 std::uint8_t& exitCode);
 
 // Real entry: as above; the field starts with the value written `width`
-// wide with `decimals` decimals, and the range message shows the bounds
-// `messageWidth` wide with the same decimals. A field accepted with its
-// starting text unchanged keeps the stored value as it is (it is not
+// wide with `decimals` decimals, or with the more decimals it needs to be
+// shown exactly when that fits maxLength, and the range message shows the
+// bounds `messageWidth` wide with `decimals` decimals. A field accepted with
+// its starting text unchanged keeps the stored value as it is (it is never
 // rounded to the decimals shown); it must still lie in low..high.
 void ReadNumber(int column, int row, double low, double high, int messageWidth, int width, int decimals,
                 int maxLength, double& value, std::string_view prompt, std::uint8_t& exitCode);

@@ -1,5 +1,6 @@
 #include "screen/screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "text/format.h"
@@ -75,7 +76,12 @@ void WriteAt(std::string_view text, int row, int column, std::uint8_t attr) {
 void WriteLine(int column, int row, std::uint8_t attr, std::string_view text) {
   if (text.size() > 80) text = text.substr(0, 80);
   if (row < 0) row = 12;
-  if (column < 0) column = (state.window.width() - static_cast<int>(text.size())) / 2;
+  if (column < 0) {
+    // Centred inside the window: never left of its first column, cut at its last.
+    const int width = state.window.width();
+    if (static_cast<int>(text.size()) > width) text = text.substr(0, static_cast<std::size_t>(width));
+    column = std::max(1, (width - static_cast<int>(text.size())) / 2);
+  }
   WriteAt(text, state.window.top - 1 + row, state.window.left - 1 + column, attr);
 }
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+
+#include "text/number_text.h"
 
 namespace kelo::text {
 
@@ -39,6 +42,21 @@ std::string FormatInteger(long long value, int width) {
   char buffer[64];
   std::size_t n = FormatIntegerTo(buffer, sizeof buffer, value, width);
   return std::string(buffer, n);
+}
+
+std::string FormatFixedExact(double value, int width, int decimals, int maxLength) {
+  if (decimals < 0) decimals = 0;
+  constexpr int kMostDecimals = 17;  // enough for any double that fits a field
+  char buffer[400];
+  for (int d = decimals; d <= kMostDecimals; ++d) {
+    const std::size_t n = FormatFixedTo(buffer, sizeof buffer, value, width, d);
+    if (d > decimals && static_cast<int>(n) > maxLength) break;
+    std::string_view shown(buffer, n);
+    while (!shown.empty() && shown.front() == ' ') shown.remove_prefix(1);
+    double back = 0;
+    if (ParseDecimalReal(shown, back) && back == value) return std::string(buffer, n);
+  }
+  return FormatFixed(value, width, decimals);
 }
 
 }  // namespace kelo::text

@@ -16,4 +16,9 @@ std::size_t FormatIntegerTo(char* out, std::size_t capacity, long long value, in
 std::string FormatFixed(double value, int width, int decimals);
 std::string FormatInteger(long long value, int width = 0);
 
+// The value as FormatFixed writes it, but with more decimals where `decimals`
+// would round it: the fewest that read back as exactly this value, as long
+// as the text stays within maxLength characters. Otherwise as FormatFixed.
+std::string FormatFixedExact(double value, int width, int decimals, int maxLength);
+
 }  // namespace kelo::text

@@ -64,8 +64,10 @@ TEST_F(EntryScreensTest, DaysAndMinutesKeptInStep) {
   EXPECT_EQ(vc.text(16, kStepsColumn, 20), "              720.00");
   EXPECT_DOUBLE_EQ(wellField.stepDays, 0.5);
 
-  // The days field offers 0.5 as "0" (no decimals): passing through it keeps
-  // 0.5, where the text alone would be out of range.
+  // The days field, with no decimals of its own, offers 0.5 as it is, and
+  // passing through it keeps it.
+  Run("stm720<Enter>d");
+  EXPECT_EQ(vc.text(15, kStepsColumn, 9), "      0.5");
   Run("stm720<Enter>d<Enter>");
   EXPECT_EQ(vc.text(12, 37, 7).find("ERROR"), std::string::npos);
   EXPECT_DOUBLE_EQ(wellField.stepDays, 0.5);
@@ -109,10 +111,12 @@ TEST_F(EntryScreensTest, StorageSharedByBothAquiferScreens) {
 
 TEST_F(EntryScreensTest, ConductivityOfZeroRefusedThoughTheBoundShowsAsZero) {
   Run("auh5<Enter>h0<Enter>");
-  // The message is 81 characters: its first 80 start one cell left of the
-  // box's inside, on the top right corner.
-  EXPECT_EQ(vc.text(12, 80, 1) + vc.text(13, 1, 79),
-            std::string("Error in Range of values.  Must be =>          0 and <= 100000000  <PRESS RETURN>").substr(0, 80));
+  // The message is 81 characters: it fills the 78 columns inside the box
+  // and leaves its frame whole.
+  EXPECT_EQ(vc.rowText(13),
+            "\xB3" + std::string("Error in Range of values.  Must be =>          0 and <= 100000000  <PRESS RETURN>")
+                         .substr(0, 78) + "\xB3");
+  EXPECT_EQ(vc.text(12, 80, 1), "\xBF");
 
   Run("auh5<Enter>h0<Enter>x<Esc>");
   EXPECT_DOUBLE_EQ(wellField.aquifer.conductivity, 5);
@@ -165,6 +169,21 @@ TEST_F(EntryScreensTest, ClearAllDataResetsTheWellFieldOnYesOnly) {
   EXPECT_EQ(vc.text(24, 1, 23), "Aquifer            None");
   EXPECT_EQ(vc.text(23, 1, 23), "Y-Reversed         True");
   EXPECT_DOUBLE_EQ(wellField.aquifer.transmissivity, 0);
+}
+
+TEST_F(EntryScreensTest, FieldsOfferTheStoredValueWithTheDecimalsItNeeds) {
+  // A storage coefficient of 0.0002 would start as "0.00" (4 wide, 2
+  // decimals): it is offered as it is, and kept when accepted.
+  Run("acs0.0002<Enter>s");
+  EXPECT_EQ(vc.text(10, kConfinedColumn, 7), "0.0002 ");
+  Run("acs0.0002<Enter>s<Enter>");
+  EXPECT_DOUBLE_EQ(wellField.aquifer.storage, 0.0002);
+  // A conductivity of 2.5e-8 needs 9 decimals, too many for the field of
+  // 17: the field shows "0" and passing through it keeps the value.
+  Run("auh0.000000025<Enter>h");
+  EXPECT_EQ(vc.text(9, kUnconfinedColumn, 11), "0.000000025");
+  Run("auh0.000000025<Enter>h<Enter>");
+  EXPECT_DOUBLE_EQ(wellField.aquifer.conductivity, 0.000000025);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // byte, and integer and real entry with their error boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <string>
 
@@ -48,14 +50,14 @@ class FieldTest : public ::testing::Test {
   // The error box of numeric entry, on screen rows 12 to 15.
   bool ErrorBoxOpen() const { return vc.text(12, 1, 1) == "\xDA" && vc.text(12, 37, 7) == " ERROR "; }
 
-  // The message row of the error box with `message` centred in its inside
-  // (78 columns from screen column 2): it starts at window column
-  // (78 - length) / 2, truncated toward zero, so a message of 79 characters
-  // starts on the left frame.
+  // The error box's message row: the message centred in the 78 columns
+  // inside the frame, starting no further left than the first of them and
+  // cut at the last.
   static std::string BoxRow(const std::string& message) {
     std::string row = "\xB3" + std::string(78, ' ') + "\xB3";
-    int column = (78 - static_cast<int>(message.size())) / 2;
-    row.replace(static_cast<std::size_t>(column), message.size(), message);
+    const std::string shown = message.substr(0, 78);
+    int column = std::max(1, (78 - static_cast<int>(shown.size())) / 2);
+    row.replace(static_cast<std::size_t>(column), shown.size(), shown);
     return row;
   }
 
@@ -347,9 +349,8 @@ TEST_F(NumberTest, RangeMessages) {
   }
 }
 
-// Messages of 80 characters and more do not fit the 78 columns inside the
-// box: the first 80 characters are written from one column left of the
-// inside, so they begin on the box's top right corner.
+// Messages wider than the 78 columns inside the box start at its first
+// inside column and are cut at its last: the frame stays whole.
 TEST_F(NumberTest, RangeMessagesWiderThanTheBox) {
   struct Case {
     double low, high;
@@ -368,11 +369,11 @@ TEST_F(NumberTest, RangeMessagesWiderThanTheBox) {
       try {
         ReadReal(1, c.low, c.high, c.messageWidth, 10, c.decimals, "~-1e10<Enter>");
       } catch (const ScriptExhausted&) {
-        shown = vc.text(12, 80, 1) + vc.text(13, 1, 79);
+        shown = vc.text(12, 79, 2) + vc.rowText(13);
         throw;
       }
     });
-    EXPECT_EQ(shown, std::string(c.message).substr(0, 80));
+    EXPECT_EQ(shown, "\xC4\xBF\xB3" + std::string(c.message).substr(0, 78) + "\xB3");
   }
 }
 
@@ -415,20 +416,26 @@ TEST_F(NumberTest, RealTexts) {
 }
 
 TEST_F(NumberTest, RealStartingText) {
-  // Right-aligned in the width with the decimals; no point with 0 decimals.
+  // Right-aligned in the width with the decimals, no point with 0 decimals;
+  // with the more decimals a value needs to be shown exactly, when they fit
+  // the field.
   struct Case {
     double value;
-    int width, decimals;
+    int width, decimals, maxLength;
     const char* shown;
   } cases[] = {
-      {12.5, 7, 1, "   12.5 "},
-      {1440, 9, 0, "     1440 "},
-      {0.0001, 4, 2, "0.00 "},
-      {123456.75, 4, 1, "123456.8 "},  // wider when it needs more
+      {12.5, 7, 1, 17, "   12.5 "},
+      {1440, 9, 0, 17, "     1440 "},
+      {0.0001, 4, 2, 17, "0.0001 "},
+      {0.5, 9, 0, 9, "      0.5 "},
+      {12.345, 10, 1, 10, "    12.345 "},
+      {123456.75, 4, 1, 17, "123456.75 "},  // wider when it needs more
+      {123456.75, 4, 1, 8, "123456.8"},     // the exact text would not fit
+      {0.1 + 0.2, 9, 2, 17, "     0.30 "},  // no text of 17 reads back as it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    EXPECT_THROW(ReadReal(c.value, 0, 1e9, 9, c.width, c.decimals, ""), ScriptExhausted);
+    EXPECT_THROW(ReadReal(c.value, 0, 1e9, 9, c.width, c.decimals, "", c.maxLength), ScriptExhausted);
     EXPECT_EQ(vc.text(kScreenRow, kScreenColumn, static_cast<int>(std::string(c.shown).size())), c.shown);
   }
   // Editing the starting text: leading blanks are skipped.
@@ -436,10 +443,14 @@ TEST_F(NumberTest, RealStartingText) {
 }
 
 TEST_F(NumberTest, UntouchedRealFieldKeepsTheStoredValue) {
-  // 0.0001 reads "0.00", 0.5 reads "0": accepting them as they stand keeps
-  // the value itself.
+  // Shown as "0.0001" and "0.5" where the field has room; where it has not
+  // ("0.00" in 4, "0" in 1), accepting the text as it stands still keeps the
+  // value itself.
   EXPECT_DOUBLE_EQ(ReadReal(0.0001, 0, 0.01, 8, 4, 2, "<Enter>"), 0.0001);
+  EXPECT_DOUBLE_EQ(ReadReal(0.0001, 0, 0.01, 8, 4, 2, "<Enter>", 4), 0.0001);
   EXPECT_DOUBLE_EQ(ReadReal(0.5, 0.0001, 9999999, 9, 9, 0, "<Enter>"), 0.5);
+  EXPECT_DOUBLE_EQ(ReadReal(0.5, 0.0001, 9999999, 9, 1, 0, "<Enter>", 1), 0.5);
+  EXPECT_DOUBLE_EQ(ReadReal(0.1 + 0.2, 0, 1, 9, 9, 2, "<Enter>"), 0.1 + 0.2);
   EXPECT_DOUBLE_EQ(ReadReal(0.0001, 0, 0.01, 8, 4, 2, "0<Enter>"), 0.0);
   // The stored value must still lie in the range.
   EXPECT_EQ(BoxAfter([&] { ReadReal(0.3, 0, 0.01, 8, 4, 2, "<Enter>"); }),

@@ -125,10 +125,10 @@ TEST_F(WindowsTest, DialogsWaitForTheirKeysAndPutTheScreenBack) {
 TEST_F(WindowsTest, DialogTextsAndColours) {
   // Look at the box while it waits: the script ends inside the wait.
   EXPECT_THROW(MessageBox(1, 11, 80, 13, std::string(85, 'm')), platform::ScriptExhausted);
-  // The first 80 characters, centred in a 78-wide window, start one cell
-  // before it: the toolkit leaves fitting texts to its callers.
-  EXPECT_EQ(vc.text(11, 80, 1), "m");
-  EXPECT_EQ(vc.text(12, 1, 80), std::string(79, 'm') + "\xBA");
+  // A centred text wider than the window starts at its first column and is
+  // cut at its last: the frame stays whole.
+  EXPECT_EQ(vc.text(11, 80, 1), "\xB7");
+  EXPECT_EQ(vc.rowText(12), "\xBA" + std::string(78, 'm') + "\xBA");
   EXPECT_EQ(vc.attrAt(11, 1), schemeInUse[FrameOnErrorBoxes]);
   EXPECT_EQ(vc.attrAt(12, 5), schemeInUse[BackgroundForErrorMessages]);
 

@@ -1,0 +1,95 @@
+// The grid of observation points: its screen edits the grid definition and,
+// when left with a grid defined, generates one observation point per cell.
+#include <cstdint>
+#include <string>
+
+#include "editors/editors.h"
+#include "editors/form_values.h"
+#include "menu/navigation.h"
+#include "screen/field.h"
+#include "screen/screen.h"
+#include "screen/windows.h"
+#include "wellfield/wellfield.h"
+
+namespace kelo {
+
+namespace {
+
+constexpr int kValueColumn = 49;
+constexpr int kMaxCells = kMaxObservationPoints;
+
+void ReadCells(int row, int& count) { ReadCount(kValueColumn, row, 1, 1600, 9, count); }
+
+void ReadSpacing(int row, double& value) {
+  ReadNumber(kValueColumn, row, 1, 1000000, 1, 9, 0, 9, value, "", LastFieldExit);
+}
+
+void ReadOrigin(int row, double& value) {
+  ReadNumber(kValueColumn, row, -1000000, 1000000, 9, 9, 0, 9, value, "", LastFieldExit);
+}
+
+}  // namespace
+
+bool GenerateGrid() {
+  WellField& f = wellField;
+  const GridSpec& g = f.grid;
+  // In 64 bits, so that no product of the entry ranges wraps below the limit.
+  const long long cells = static_cast<long long>(g.columns) * static_cast<long long>(g.rows);
+  if (cells > kMaxCells) return false;
+  f.observationPointCount = 0;
+  for (int i = 1; i <= g.rows; ++i) {
+    for (int j = 1; j <= g.columns; ++j) {
+      const int n = ++f.observationPointCount;
+      ObservationPoint& p = f.observationPoint(n);
+      p.x = g.firstCellX + (j - 1) * g.spacingX;
+      p.y = g.firstCellY + (i - 1) * g.spacingY;
+      p.name = "Grid# ";
+      p.name += std::to_string(n);
+    }
+  }
+  f.observationLayout = ObservationLayout::Grid;
+  return true;
+}
+
+void DeleteGrid() {
+  char answer = 'N';
+  AskYesNo(1, 23, 80, 25, "DELETE all grid observation well data that has been entered [Y or N]: ", answer);
+  if (answer != 'Y') return;
+  WellField& f = wellField;
+  ClearObservationPoints(1, f.observationPointCount);
+  f.observationPointCount = 0;
+  f.grid = GridSpec{};
+  f.observationLayout = ObservationLayout::Unset;
+}
+
+void EditGrid(PickList& form) {
+  GridSpec& g = wellField.grid;
+  PickListWindow window(form, "");
+  for (bool done = false; !done;) {
+    ShowValue(kValueColumn, 1, 'I', g.columns, 9, 0);
+    ShowValue(kValueColumn, 2, 'I', g.rows, 9, 0);
+    ShowValue(kValueColumn, 3, 'R', g.spacingX, 9, 2);
+    ShowValue(kValueColumn, 4, 'R', g.spacingY, 9, 2);
+    ShowValue(kValueColumn, 5, 'R', g.firstCellX, 9, 2);
+    ShowValue(kValueColumn, 6, 'R', g.firstCellY, 9, 2);
+    switch (RunPickList(form)) {
+      case 0: ReadCells(1, g.columns); break;
+      case 1: ReadCells(2, g.rows); break;
+      case 2: ReadSpacing(3, g.spacingX); break;
+      case 3: ReadSpacing(4, g.spacingY); break;
+      case 4: ReadOrigin(5, g.firstCellX); break;
+      case 5: ReadOrigin(6, g.firstCellY); break;
+      case 6: DeleteGrid(); break;
+      default: done = true; break;  // Esc, or a line the screen does not know
+    }
+  }
+  // Leaving with a grid defined always generates it afresh, whatever the
+  // table held; a refused grid keeps its definition and leaves the points.
+  if (g.columns >= 1 && g.rows >= 1) {
+    ScopedWindow box(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 30, 11, 50, 13);
+    WriteLine(1, 1, Attr(SystemStatusText), "  Setting up Grid");
+    if (!GenerateGrid()) MessageBox(1, 11, 80, 13, "Error! There can not be more than 2000 grid cells. <press return>");
+  }
+}
+
+}  // namespace kelo
