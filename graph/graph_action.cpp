@@ -6,7 +6,8 @@ namespace kelo {
 
 void GraphAction(ActionCode code, std::string&, bool& yReversed) {
   SetCursorVisible(false);
-  // Reading, plotting and printing graphs come with the graph issue.
+  // Of the graph menu's codes, only Reverse Y (29) does anything yet: it
+  // turns the drawdown axis round.
   if (code == 29) yReversed = !yReversed;
   SetCursorVisible(false);
 }

@@ -4,19 +4,28 @@
 #pragma once
 
 #include <iostream>
-#include <string_view>
+
+#include "graphics/graphics.h"
 
 namespace kelo {
+
+struct GraphicsResources {
+  graphics::DisplayDriver cga;
+  graphics::DisplayDriver egaVga;
+  graphics::DisplayDriver hercules;
+  graphics::StrokedFont small;
+};
+
+// The program's own resources.
+GraphicsResources BuiltInGraphicsResources();
 
 // Registers the four resources in order. When one fails, writes an empty
 // line and "<name> : <message>" (a driver) or "<name> font: <message>" (the
 // font) to `out` and returns 1, the exit code the program ends with; the
 // resources after it are not registered. Returns 0 when all are registered.
-int RegisterGraphicsResources(std::ostream& out = std::cout);
-
-// Tests: makes the named resource ("CGA", "EGA-VGA", "Hercules", "Small")
-// incomplete, so that its registration fails; an empty name makes them all
-// whole again.
-void DamageGraphicsResourceForTest(std::string_view name);
+int RegisterGraphicsResources(const GraphicsResources& resources, std::ostream& out = std::cout);
+inline int RegisterGraphicsResources(std::ostream& out = std::cout) {
+  return RegisterGraphicsResources(BuiltInGraphicsResources(), out);
+}
 
 }  // namespace kelo

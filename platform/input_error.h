@@ -9,7 +9,9 @@
 
 namespace kelo::platform {
 
-// Error numbers, as the runtime of the original platform numbered them.
+// Error numbers reported with an input error: file not found, disk read
+// error (the file ended or could not be read), invalid numeric format, range
+// check. They are part of the message users see and may look up.
 inline constexpr int kErrorFileNotFound = 2;
 inline constexpr int kErrorDiskRead = 100;
 inline constexpr int kErrorInvalidNumericFormat = 106;

@@ -20,12 +20,20 @@ class SpoolFile {
   bool open(const std::string& path);
   void close();
   bool isOpen() const { return fd_ >= 0; }
+  // Opens again the file last given to open(); true when open already.
+  bool reopen();
+  // The file last given to open(), and the errno of its last failed open
+  // or write (0 when none failed).
+  const std::string& path() const { return path_; }
+  int error() const { return error_; }
 
   // False when the file is not open or did not take all the bytes.
   bool write(std::string_view bytes);
 
  private:
   int fd_ = -1;
+  int error_ = 0;
+  std::string path_;
 };
 
 }  // namespace kelo::platform

@@ -1,6 +1,6 @@
 // Reading the program's text files (menu file, help files, colour
-// configuration, project and graph files) the way the old runtime's text
-// files read: character by character, line by line, and numbers free-format.
+// configuration, project and graph files) character by character, line by
+// line, and numbers free-format, as these files have always been read.
 //
 // The whole file is read into memory when it is opened. Line ends may be
 // CR LF, LF or a lone CR. The end of the file is reached when no character is

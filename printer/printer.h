@@ -23,6 +23,13 @@ class PrinterDevice {
   bool open(const std::string& path) { return file_.open(path); }
   void close() { file_.close(); }
   bool isOpen() const { return file_.isOpen(); }
+  // Opens again the file last given to open() (a spool file that could not
+  // be opened at start-up may be there by now); true when open already.
+  bool reopen() { return file_.reopen(); }
+  // The file last given to open(), and the errno of its last failed open
+  // or write (0 when none failed).
+  const std::string& path() const { return file_.path(); }
+  int error() const { return file_.error(); }
 
   // Each write goes straight to the file; false when it did not take all
   // the bytes (the printer does not take data).

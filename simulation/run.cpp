@@ -1,12 +1,424 @@
 #include "simulation/run.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "platform/keys.h"
+#include "printer/printer.h"
+#include "screen/field.h"
+#include "screen/file_picker.h"
 #include "screen/screen.h"
+#include "screen/windows.h"
+#include "wellfield/wellfield.h"
 
 namespace kelo {
 
-void RunAction(ActionCode) {
-  // The runs come with the simulation screens; the cursor is left hidden as
-  // after every run.
+namespace {
+
+// The codes of the menus that start runs.
+constexpr ActionCode kRunStepwise = 16;
+constexpr ActionCode kRunPrinted = 17;
+constexpr ActionCode kWriteXyzFile = 18;
+constexpr ActionCode kWriteTimeDrawdownFile = 19;
+constexpr ActionCode kRunContinuous = 32;
+constexpr ActionCode kEnterZElevation = 43;
+
+constexpr int kInside = 78;            // columns inside a window of the full width
+constexpr int kContinuousPause = 250;  // ms
+
+// A text of the messages that name a file: the name is shortened at its
+// start when the whole would not fit the box.
+std::string NamingText(std::string_view before, const std::string& name, std::string_view after) {
+  const std::size_t room = kInside - std::min<std::size_t>(kInside - 10, before.size() + after.size());
+  std::string shown = name;
+  if (shown.size() > room) shown = "..." + shown.substr(shown.size() - (room - 3));
+  std::string text(before);
+  text += shown;
+  text += after;
+  return text.substr(0, kInside);
+}
+
+void ErrorMessage(const std::string& text) { MessageBox(1, 11, 80, 13, text); }
+
+// Writes inside the current full-width window, never past its right edge.
+void Put(int column, int row, std::string_view text) {
+  if (column > kInside) return;
+  WriteLine(column, row, Attr(TextColor), text.substr(0, static_cast<std::size_t>(kInside - column + 1)));
+}
+
+void PutNumber(int column, int row, double value, int width, int decimals) {
+  char buffer[text::kFixedCapacity];
+  Put(column, row, std::string_view(buffer, text::WriteFixed(buffer, value, width, decimals)));
+}
+
+constexpr std::string_view kBlankRow = "                                                                              ";
+static_assert(kBlankRow.size() == kInside);
+
+void ClearRow(int row) { Put(1, row, kBlankRow); }
+
+std::string PaddedRow(std::string_view text) {
+  std::string row(text);
+  row.resize(kInside, ' ');
+  return row;
+}
+
+// The run on the screen: each value as it is computed, in the window's rows.
+class ScreenOutput {
+ public:
+  static constexpr bool kPerWell = true;
+
+  explicit ScreenOutput(Pacing pacing) : pacing_(pacing) {}
+
+  bool step(double time) {
+    ClearRow(1);
+    Put(1, 1, "Time into simulation:   ");
+    PutNumber(24, 1, time, 15, 5);
+    Put(45, 1, " Days.");
+    return true;
+  }
+  bool point(const ObservationPoint& point) {
+    ClearRow(3);
+    ClearRow(4);
+    ClearRow(7);
+    Put(1, 3, "          Drawdown at Observation point: ");
+    Put(42, 3, point.name);
+    Put(1, 4, "          Location --  X: ");
+    PutNumber(25, 4, point.x, 10, 1);
+    Put(45, 4, " Ft., Y: ");
+    PutNumber(55, 4, point.y, 10, 1);
+    Put(65, 4, " Ft.");
+    return true;
+  }
+  void invalid() { ErrorMessage(std::string(kInvalidAquiferText)); }
+  bool well(const PumpingWell& well, double s) {
+    ClearRow(6);
+    Put(1, 6, "               DrawDown caused by pumping well: ");
+    Put(49, 6, well.name);
+    Put(57, 6, " is: ");
+    PutNumber(64, 6, s, 12, 2);
+    Put(76, 6, " ft");
+    return Pause();
+  }
+  bool total(double s) {
+    ClearRow(7);
+    Put(1, 7, "            Total DrawDown in Confined Aquifer: ");
+    PutNumber(47, 7, s, 20, 2);
+    Put(67, 7, " Ft.");
+    return Pause();
+  }
+  bool waterTable(const WaterTableResult& r) {
+    ClearRow(8);
+    if (r.dewatered) Put(1, 8, "          Aquifer is dewatered");
+    ClearRow(9);
+    Put(1, 9, "            Total Drawdown correct for water Table: ");
+    PutNumber(53, 9, r.drawdown, 12, 2);
+    Put(65, 9, " Ft.");
+    if (!Pause()) return false;
+    if (pacing_ == Pacing::Stepping) ClearRow(9);
+    return true;
+  }
+  bool endPoint() { return true; }
+  bool endStep() { return true; }
+  RunEnd stopped() const { return RunEnd::Stopped; }
+
+ private:
+  // Stepping: a key, Esc stops. Continuous: a key pressed stops, and is
+  // taken here: left for the main loop, Enter would start the run again.
+  bool Pause() {
+    if (pacing_ == Pacing::Stepping) {
+      Put(1, 10, "<Press Return>");
+      return ReadKey() != Key::Escape;
+    }
+    if (platform::console().keyWaiting()) {
+      ReadKey();
+      return false;
+    }
+    platform::console().delay(kContinuousPause);
+    return true;
+  }
+
+  Pacing pacing_;
+};
+
+// The printer as a sink, keeping the reason of a failed write.
+class PrinterSink : public platform::ByteSink {
+ public:
+  bool write(std::string_view bytes) override { return printerDevice.write(bytes); }
+};
+
+// A key pressed while the header lists the points cuts the list short; the
+// key is taken so that it does not start a menu item afterwards.
+bool HeaderKeyPressed() {
+  if (!platform::console().keyWaiting()) return false;
+  ReadKey();
+  return true;
+}
+
+// A run that computes stores an unconfined aquifer's K * b as its
+// transmissivity, as the runs always have.
+void StoreRunTransmissivity() {
+  if (wellField.aquiferType == AquiferType::Unconfined && wellField.stepCount >= 1)
+    wellField.aquifer.transmissivity = wellField.aquifer.conductivity * wellField.aquifer.thickness;
+}
+
+RunEnd PrinterRun() {
+  if (!printerDevice.reopen()) {
+    ErrorMessage(NamingText("Can not open the printer file ", printerDevice.path(),
+                            ": " + platform::ErrorText(printerDevice.error())));
+    return RunEnd::WriteFailed;
+  }
+  PrinterSink sink;
+  OutputBuffer out(sink);
+  int counter = 0;
+  if (!ReportHeader(out, counter)) return RunEnd::Stopped;
+  StoreRunTransmissivity();
+  RunEnd end = out.failed() ? RunEnd::WriteFailed : WriteReportBody(out, wellField, counter);
+  if (!out.flush() && end != RunEnd::InvalidAquifer) end = RunEnd::WriteFailed;
+  if (end == RunEnd::InvalidAquifer) ErrorMessage(std::string(kInvalidAquiferText));
+  if (end == RunEnd::WriteFailed) {
+    ErrorMessage(NamingText("Printing to ", printerDevice.path(),
+                            " failed: " + platform::ErrorText(printerDevice.error()) + " - report incomplete"));
+  }
+  return end;
+}
+
+RunEnd FileRun(RunOutput output, int point, platform::StagedFile& file) {
+  StoreRunTransmissivity();
+  RunEnd end = output == RunOutput::XyzFile ? WriteXyzFile(wellField, wellField.stepCount, wellField.zElevation, file)
+                                            : WriteTimeDrawdownFile(wellField, point, file);
+  if (end == RunEnd::Completed && !file.commit()) end = RunEnd::WriteFailed;
+  if (end != RunEnd::Completed) file.abort();
+  if (end == RunEnd::InvalidAquifer) ErrorMessage(std::string(kInvalidAquiferText));
+  return end;
+}
+
+bool PreconditionMet() {
+  if (wellField.pumpingWellCount >= 1 && wellField.observationPointCount >= 1 &&
+      wellField.aquiferType != AquiferType::None)
+    return true;
+  const std::uint8_t attr = Attr(BackgroundForErrorMessages);
+  ScopedWindow window(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), attr, "", 1, 11, 80, 15);
+  WriteLine(-1, 1, attr, "Must enter Well data, Observation data, and Aquifer");
+  WriteLine(-1, 2, attr, "characteristics before any calculations can be made");
+  WriteLine(-1, 3, attr, "Press return to continue");
+  ReadKey();
+  return false;
+}
+
+// The file's status window, its text centred on row 1.
+class StatusWindow {
+ public:
+  explicit StatusWindow(std::string_view text)
+      : window_(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 1, 23, 80, 25) {
+    WriteLine(-1, 1, Attr(SystemStatusText), text);
+  }
+
+ private:
+  ScopedWindow window_;
+};
+
+void WriteFailedMessage(const platform::StagedFile& file) {
+  ErrorMessage(NamingText("Writing ", file.path(),
+                          " failed: " + platform::ErrorText(file.error()) + " - incomplete, not saved"));
+}
+
+}  // namespace
+
+void SaveXyzFile(const std::string& name) {
+  platform::StagedFile file;
+  if (OpenOutputFile(name, file)) return;
+  StatusWindow status("Saving XYZ Data File");
+  const RunEnd end = DrawdownRun(RunOutput::XyzFile, Pacing::Stepping, 1, wellField.observationPointCount, &file);
+  if (end == RunEnd::Completed) {
+    WriteLine(1, 1, Attr(SystemStatusText), "Finished with XYZ File, Press Return to Continue");
+    ReadKey();
+  } else if (end == RunEnd::WriteFailed) {
+    WriteFailedMessage(file);
+  }
+}
+
+void SaveTimeDrawdownFile(const std::string& name) {
+  platform::StagedFile file;
+  if (OpenOutputFile(name, file)) return;
+  const int point = SelectObservationPoint();
+  StatusWindow status("Saving Data Draw Down File");
+  const RunEnd end = DrawdownRun(RunOutput::TimeDrawdownFile, Pacing::Stepping, point, point, &file);
+  if (end == RunEnd::Completed) {
+    WriteLine(-1, 1, Attr(SystemStatusText), "File is now Saved, Press Return to continue");
+    ReadKey();
+  } else if (end == RunEnd::WriteFailed) {
+    WriteFailedMessage(file);
+  }
+}
+
+namespace {
+
+void XyzFileAction() {
+  if (wellField.stepCount > 1) {
+    const std::uint8_t attr = Attr(BackgroundForErrorMessages);
+    ScopedWindow window(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), attr, "", 1, 6, 80, 10);
+    WriteLine(1, 1, attr, "Can not have more than one time step and write a X,Y,Z data file.");
+    WriteLine(1, 2, attr, "Program would not know which time step to write to the data file!");
+    WriteLine(1, 3, attr, "            <press return>");
+    ReadKey();
+    return;
+  }
+  std::string name;
+  bool cancelled = false;
+  PickFile("xyz", true, name, cancelled);
+  if (!cancelled) SaveXyzFile(name);
+}
+
+void TimeDrawdownFileAction() {
+  if (wellField.stepCount < 3) {
+    ErrorMessage("Program must have more than 3 time steps to write time drawdown file!");
+    return;
+  }
+  std::string name;
+  bool cancelled = false;
+  PickFile("dat", true, name, cancelled);
+  if (!cancelled) SaveTimeDrawdownFile(name);
+}
+
+void ElevationAction() {
+  ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "", 1, 11, 80, 13);
+  std::int16_t value = static_cast<std::int16_t>(std::clamp(wellField.zElevation, 0, 32767));
+  ReadNumber(1, 1, 0, 32767, 5, value, "Enter Elevation of Z ", LastFieldExit);
+  wellField.zElevation = value;
+}
+
+}  // namespace
+
+RunEnd DrawdownRun(RunOutput output, Pacing pacing, int first, int last, platform::StagedFile* file) {
+  switch (output) {
+    case RunOutput::Screen: {
+      StoreRunTransmissivity();
+      ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "Press [Esc] to Quit", 1, 6, 80,
+                          17);
+      if (pacing == Pacing::Continuous) Put(1, 10, "Press any key to Stop");
+      ScreenOutput screen(pacing);
+      RunRange range = WholeRun(wellField);
+      range.firstPoint = std::max(first, 1);
+      range.lastPoint = std::min(last, range.lastPoint);
+      return RunDrawdown(wellField, range, screen);
+    }
+    case RunOutput::Printer:
+      return PrinterRun();
+    case RunOutput::XyzFile:
+    case RunOutput::TimeDrawdownFile:
+      if (file == nullptr || !file->isOpen()) return RunEnd::WriteFailed;
+      return FileRun(output, first, *file);
+  }
+  return RunEnd::Completed;
+}
+
+bool ReportHeader(OutputBuffer& out, int& lineCounter) {
+  ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 10, 80, 13);
+  std::string title;
+  for (;;) {
+    bool escaped = false;
+    std::uint8_t exit = 0;
+    EditField(1, 1, 60, "Enter title: ", title, escaped, exit);
+    WriteLine(1, 2, Attr(TextColor), kBlankRow);
+    WriteLine(1, 1, Attr(TextColor), PaddedRow("Is the Title below correct (Y or N):"));
+    WriteLine(1, 2, Attr(TextColor), title);
+    if (UpCase(CharacterOf(ReadKey())) == 'Y') break;
+    WriteLine(1, 1, Attr(TextColor), PaddedRow("Retype Title? (Y,N)"));
+    if (UpCase(CharacterOf(ReadKey())) == 'N') return false;
+  }
+  window.close();
+  lineCounter = WriteReportHeader(out, wellField, title, DateText(), TimeText(), HeaderKeyPressed);
+  return true;
+}
+
+bool OpenOutputFile(const std::string& name, platform::StagedFile& file) {
+  if (platform::PathExists(name)) {
+    char answer = 'N';
+    AskYesNo(1, 11, 80, 13, "File already exists.  Overwrite it (Y/N)?", answer);
+    if (answer == 'N') return true;
+  }
+  if (!file.open(name)) {
+    ErrorMessage(NamingText("Can not write ", name, ": " + platform::ErrorText(file.error())));
+    return true;
+  }
+  return false;
+}
+
+int SelectObservationPoint() {
+  const int count = std::clamp(wellField.observationPointCount, 1, kMaxObservationPoints);
+  const int shown = std::min(count, 10);
+  ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "Select Well", 2, 7, 25, shown + 8);
+  int current = 1, top = 1, row = 1;
+  auto draw = [&] {
+    for (int i = top; i < top + shown; ++i) {
+      const int r = i - top + 1;
+      WriteLine(1, r, Attr(MenuColor), std::string(12, ' '));
+      // Names are padded to their full length so that a shorter one does
+      // not leave the end of the one it replaces on the row.
+      std::string name = wellField.observationPoint(i).name;
+      name.resize(std::max(name.size(), kWellNameLength), ' ');
+      WriteLine(13, r, i == current ? Attr(MenuHighlightCharacter) : Attr(MenuColor), name);
+    }
+  };
+  draw();
+  for (;;) {
+    const Key key = ReadKey();
+    if (key == Key::Enter) break;
+    if (key == Key::Up) {
+      if (current == 1) continue;
+      --current;
+      if (--row < 1) {
+        row = 1;
+        --top;
+      }
+      draw();
+    } else if (key == Key::Down) {
+      if (current == count) continue;
+      ++current;
+      if (++row > shown) {
+        row = shown;
+        ++top;
+      }
+      draw();
+    } else if (key == Key::Home) {
+      current = 1;
+      row = 1;
+      top = 1;
+      draw();
+    } else {
+      Beep();
+    }
+  }
+  return current;
+}
+
+void RunAction(ActionCode code) {
+  if (PreconditionMet()) {
+    const int last = wellField.observationPointCount;
+    switch (code) {
+      case kRunStepwise:
+        DrawdownRun(RunOutput::Screen, Pacing::Stepping, 1, last);
+        break;
+      case kRunContinuous:
+        DrawdownRun(RunOutput::Screen, Pacing::Continuous, 1, last);
+        break;
+      case kRunPrinted:
+        DrawdownRun(RunOutput::Printer, Pacing::Stepping, 1, last);
+        break;
+      case kWriteXyzFile:
+        XyzFileAction();
+        break;
+      case kWriteTimeDrawdownFile:
+        TimeDrawdownFileAction();
+        break;
+      case kEnterZElevation:
+        ElevationAction();
+        break;
+      default:
+        break;
+    }
+  }
   SetCursorVisible(false);
 }
 

@@ -2,7 +2,6 @@
 // hot keys, the quit question and the actions the frame carries out itself.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 
 #include "app/app.h"
@@ -86,23 +85,38 @@ TEST_F(FrameTest, TitleScreenThenMainScreen) {
 
   vc.key(Key::Enter);
   EXPECT_FALSE(Run());
-  EXPECT_EQ(vc.text(1, 1, 27), std::string(22, ' ') + "Kelo ");
-  EXPECT_EQ(vc.text(1, 28, 3), "3.2");
+  // The title bar (the free-memory figure at its end changes by itself),
+  // the menu bar, the status panel and the hot-key box.
+  EXPECT_TRUE(test::ScreenRowsAre(vc.page(), 1, 1, 66, "                      Kelo 3.2"));
   EXPECT_NE(vc.text(1, 67, 14).find(" K"), std::string::npos);
-  EXPECT_EQ(vc.text(2, 1, 1), "\xDA");  // the bar
-  EXPECT_EQ(vc.text(3, 3, 4), "File");
+  EXPECT_TRUE(test::ScreenRowsAre(vc.page(), 2, R"(
+┌──────────────────────────────────────────────────────────────────────────────┐
+│ File     Help      Run                                                       │
+└──────────────────────────────────────────────────────────────────────────────┘
+
+
+
+
+
+
+
+
+
+                                                 ┌───────── Hot Keys ──────────┐
+                                                 │  F1 : Help                  │
+                                                 │  F2 : Save File             │
+                                                 │  F3 : Read File             │
+                                                 │  F4 : OS Shell              │
+Main File          None                          │  F5 : Clear Data            │
+Graph File         None                          │  F6 : Clear Menu            │
+Number of Wells    0                             │  F7 : Read Graph File       │
+# of Observ Wells  0                             │  F8 : Graph File            │
+Y-Reversed         True                          │  F9 : Reverse Y             │
+Aquifer            None                          │  F10: Quit                  │
+                                                 └─────────────────────────────┘
+)"));
   EXPECT_EQ(vc.attrAt(3, 3), schemeInUse[MenuBarColor]);  // item 1 selected
   EXPECT_EQ(vc.attrAt(3, 12), schemeInUse[MenuHighlightCharacter]);  // "H" of Help
-  struct Row {
-    int row;
-    const char* text;
-  } panel[] = {{19, "Main File          None"},     {20, "Graph File         None"},
-               {21, "Number of Wells    0"},       {22, "# of Observ Wells  0"},
-               {23, "Y-Reversed         True"},    {24, "Aquifer            None"}};
-  for (const Row& r : panel) EXPECT_EQ(vc.text(r.row, 1, static_cast<int>(std::strlen(r.text))), r.text);
-  EXPECT_EQ(vc.text(14, 60, 10), " Hot Keys ");
-  EXPECT_EQ(vc.text(15, 52, 17), " F1 : Help       ");
-  EXPECT_EQ(vc.text(24, 52, 17), " F10: Quit       ");
   EXPECT_FALSE(vc.page().cursorVisible);
   EXPECT_EQ(vc.attrAt(19, 1), schemeInUse[TextColor]);
 }

@@ -1,13 +1,13 @@
 # Helpers for the end-to-end tests: the real kelo in a tmux pane of its own
 # server, keys typed with send-keys, the screen read back with capture-pane.
-# Usage in a test: source lib.sh "$@"; e2e_start [cols rows]; ...; e2e_finish
+# Usage in a test: source lib.sh "$@"; e2e_prepare; e2e_start [cols rows [TERM]];
+# e2e_keys, e2e_wait_for, e2e_expect ...; e2e_expect_exit CODE; e2e_pass
 set -euo pipefail
 
 KELO_BIN="$1"
 KELO_DATA="$2"
 E2E_DIR="$(mktemp -d /tmp/kelo-e2e.XXXXXX)"
 E2E_SOCKET="kelo-e2e-$$-$RANDOM"
-E2E_FAILED=0
 
 tm() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
@@ -24,10 +24,15 @@ fail() {
   exit 1
 }
 
-# A work directory with the shipped data files.
+# A work directory with the shipped data files (the menu file and the help
+# files); a kind of file missing from the data directory fails the test.
 e2e_prepare() {
   mkdir -p "$E2E_DIR/work"
-  cp "$KELO_DATA"/*.MNI "$KELO_DATA"/*.HLP "$KELO_DATA"/*.Hlp "$E2E_DIR/work/" 2>/dev/null || true
+  local f
+  for f in "$KELO_DATA"/*.MNI "$KELO_DATA"/*.HLP "$KELO_DATA"/*.Hlp; do
+    [ -e "$f" ] || fail "no data file $f"
+    cp "$f" "$E2E_DIR/work/"
+  done
 }
 
 # Starts kelo in the work directory in a terminal of the given size and type

@@ -6,6 +6,7 @@
 #include "graph/resources.h"
 #include "graphics/graphics.h"
 #include "platform/virtual_console.h"
+#include "support/damaged_resources.h"
 
 namespace kelo::test {
 namespace {
@@ -16,10 +17,7 @@ class GraphicsResourcesTest : public ::testing::Test {
     platform::setConsole(console);
     graphics::ForgetGraphicsRegistrations();
   }
-  void TearDown() override {
-    DamageGraphicsResourceForTest("");
-    graphics::CloseGraphics();
-  }
+  void TearDown() override { graphics::CloseGraphics(); }
   platform::VirtualConsole console;
 };
 
@@ -48,9 +46,8 @@ TEST_F(GraphicsResourcesTest, AnIncompleteResourceEndsWithItsNameAndMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.resource);
     graphics::ForgetGraphicsRegistrations();
-    DamageGraphicsResourceForTest(c.resource);
     std::ostringstream out;
-    EXPECT_EQ(RegisterGraphicsResources(out), 1);
+    EXPECT_EQ(RegisterGraphicsResources(DamagedGraphicsResources(c.resource), out), 1);
     EXPECT_EQ(out.str(), c.output);
     // Registration stops at the failure.
     int driver = graphics::kDetectAdapter, mode = 0;

@@ -173,20 +173,35 @@ TEST_F(ColorConfigTest, ColorUtilityScreen) {
                {50, 3, "\x19"}, {53, 3, "Select Area Down"}, {50, 4, "\x1A"}, {53, 4, "Select Color Down"},
                {50, 5, "\x1B"}, {53, 5, "Select Color Up"}, {50, 6, "W  Write to Disk and Exit"},
                {50, 7, "Q  Quit with no changes"}, {27, 20, "Color Number"}, {40, 20, " 14"}};
-  for (const Text& t : fixed) {
-    EXPECT_EQ(vc->text(t.row + 1, t.column + 1, static_cast<int>(t.text.size())), t.text);
-    EXPECT_EQ(vc->attrAt(t.row + 1, t.column + 1), 14) << t.text;
-  }
-  EXPECT_EQ(vc->text(3, 11, 31), "        Text Color             ");
-  EXPECT_EQ(vc->text(10, 11, 31), "Directory Listing HighLight Bar");
-  EXPECT_EQ(vc->text(14, 11, 31), "Background for Error Messages  ");
+  // Inside the frame's window, which stays around it.
+  EXPECT_TRUE(test::ScreenRowsAre(vc->page(), 1, R"(
+┌──────────────────────────────────────────────────────────────────────────────┐
+│                   Color Installation Utilility                               │
+│        ►        Text Color             ◄        ↑  Select Area Up            │
+│                Window Frame                     ↓  Select Area Down          │
+│                Menu Bar Color                   →  Select Color Down         │
+│                  Menu Color                     ←  Select Color Up           │
+│            Menu Highlight Character             W  Write to Disk and Exit    │
+│            Directory Listing Header             Q  Quit with no changes      │
+│          Directory Listing BackGround                                        │
+│         Directory Listing HighLight Bar                                      │
+│              System Status Box                                               │
+│              System Status Text                                              │
+│             Frame on Error Boxes                                             │
+│         Background for Error Messages                                        │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                          Color Number  14                                    │
+)"));
+  for (const Text& t : fixed) EXPECT_EQ(vc->attrAt(t.row + 1, t.column + 1), 14) << t.text;
   for (int entry = 0; entry < 12; ++entry)
     EXPECT_EQ(vc->attrAt(entry + 3, 11), scheme.entry[static_cast<std::size_t>(entry)]) << entry;
   EXPECT_EQ(vc->attrAt(3, 10), 10);
-  EXPECT_EQ(vc->text(3, 10, 1), "\x10");
-  EXPECT_EQ(vc->text(3, 42, 1), "\x11");
   EXPECT_EQ(vc->attrAt(2, 2) & 0x70, 0);  // cleared on black
-  EXPECT_EQ(vc->text(1, 1, 1), "\xDA");  // the frame's window stays around it
 
   // Down moves the markers and the value; the old place is blanked.
   vc->key(Key::Down);

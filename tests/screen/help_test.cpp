@@ -82,16 +82,33 @@ TEST_F(HelpTest, PagesOfSeventeenLinesThenTheShortLastPage) {
   dir.write("menus.hlp", "5 3 75 22 Help on Menus\r\n" + Lines(40));
 
   EXPECT_FALSE(Show("menus.hlp"));
-  EXPECT_EQ(vc.text(3, 33, 15), " Help on Menus ");  // (71 - 15) / 2 = 28 right of column 5
+  // The title centred in the frame, 17 lines and the prompt on the 18th and
+  // last row inside.
+  EXPECT_TRUE(test::ScreenRowsAre(vc.page(), 3, 5, 75, R"(
+╓─────────────────────────── Help on Menus ───────────────────────────╖
+║Line 1                                                               ║
+║Line 2                                                               ║
+║Line 3                                                               ║
+║Line 4                                                               ║
+║Line 5                                                               ║
+║Line 6                                                               ║
+║Line 7                                                               ║
+║Line 8                                                               ║
+║Line 9                                                               ║
+║Line 10                                                              ║
+║Line 11                                                              ║
+║Line 12                                                              ║
+║Line 13                                                              ║
+║Line 14                                                              ║
+║Line 15                                                              ║
+║Line 16                                                              ║
+║Line 17                                                              ║
+║ <press return>                                                      ║
+╙─────────────────────────────────────────────────────────────────────╜
+)"));
   EXPECT_EQ(vc.attrAt(3, 33), schemeInUse[WindowFrame]);
-  EXPECT_EQ(vc.text(3, 5, 1), "\xD6");
-  EXPECT_EQ(vc.text(22, 75, 1), "\xBD");
-  EXPECT_EQ(vc.text(4, 6, 7), "Line 1 ");
   EXPECT_EQ(vc.attrAt(4, 6), 0x1E);
-  EXPECT_EQ(vc.text(20, 6, 8), "Line 17 ");
-  EXPECT_EQ(vc.text(21, 6, 16), " <press return> ");  // the 18th and last row inside
   EXPECT_EQ(vc.attrAt(21, 6), PromptColours());
-  EXPECT_EQ(vc.text(21, 22, 1), " ");
 
   vc.key(Key::Enter);
   EXPECT_FALSE(Show("menus.hlp"));

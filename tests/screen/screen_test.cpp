@@ -90,6 +90,13 @@ TEST_F(ScreenTest, ReadKeyKeepsCharactersAndExtendedKeysApart) {
   EXPECT_THROW(ReadKey(), platform::ScriptExhausted);
 }
 
+TEST_F(ScreenTest, TerminalBytesAreScriptedAsTheTerminalConsoleDecodesThem) {
+  vc.terminalBytes("a\x1B[[A\x1B[1;5A\x1B[4~\r\x1B");
+  const Key expected[] = {CharKey('a'), Key::F1, Key::End, Key::Enter, Key::Escape};
+  for (Key k : expected) EXPECT_EQ(ReadKey(), k);
+  EXPECT_EQ(vc.pendingKeys(), 0u);
+}
+
 TEST_F(ScreenTest, CursorOutputWrapsAndScrollsInsideTheWindow) {
   WriteAt(std::string(80, '#'), 4, 1, 7);
   SetWindow(11, 2, 20, 3);  // 10 wide, 2 high

@@ -5,6 +5,7 @@
 #include "platform/virtual_console.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
+#include "support/test_support.h"
 
 namespace kelo {
 namespace {
@@ -70,14 +71,22 @@ TEST_F(WindowsTest, FrameTitleAndInside) {
   SavedWindow w;
   vc.page().cursorVisible = true;
   OpenWindow(FrameStyle::SingleFrame, 0x1F, 0x2E, " Hot Keys ", 50, 14, 80, 25, w);
-  EXPECT_EQ(vc.text(14, 50, 1), "\xDA");
-  EXPECT_EQ(vc.text(14, 60, 10), " Hot Keys ");
+  EXPECT_TRUE(test::ScreenRowsAre(vc.page(), 14, 50, 80, R"(
+┌───────── Hot Keys ──────────┐
+│                             │
+│                             │
+│                             │
+│                             │
+│                             │
+│                             │
+│                             │
+│                             │
+│                             │
+│                             │
+└─────────────────────────────┘
+)"));
   EXPECT_EQ(vc.attrAt(14, 60), schemeInUse[WindowFrame]);  // the title always in the frame colour
   EXPECT_EQ(vc.attrAt(14, 59), 0x1F);
-  EXPECT_EQ(vc.text(14, 80, 1), "\xBF");
-  EXPECT_EQ(vc.text(25, 50, 3), "\xC0\xC4\xC4");
-  EXPECT_EQ(vc.text(20, 80, 1), "\xB3");
-  EXPECT_EQ(vc.text(20, 51, 29), std::string(29, ' '));
   EXPECT_EQ(vc.attrAt(20, 51), 0x2E);
   EXPECT_EQ(CurrentWindow(), (TextWindow{51, 15, 79, 24}));
   EXPECT_EQ(vc.page().cursorRow, 15);

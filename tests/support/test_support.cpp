@@ -1,8 +1,12 @@
 #include "support/test_support.h"
 
 #include <fstream>
+#include <iomanip>
 #include <random>
 #include <sstream>
+#include <vector>
+
+#include "platform/cp437.h"
 
 #include "platform/keys.h"
 
@@ -70,6 +74,87 @@ void TypeKeys(platform::VirtualConsole& console, std::string_view keys) {
       ++i;
     }
   }
+}
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string RowText(const platform::Page& page, int row, int firstColumn, int lastColumn) {
+  std::string out;
+  int last = lastColumn;
+  while (last >= firstColumn && page.at(row, last).ch == ' ') --last;
+  for (int column = firstColumn; column <= last; ++column) AppendUtf8(out, platform::Cp437ToUnicode(page.at(row, column).ch));
+  return out;
+}
+
+std::string TrimRight(std::string_view line) {
+  std::size_t end = line.size();
+  while (end > 0 && line[end - 1] == ' ') --end;
+  return std::string(line.substr(0, end));
+}
+
+std::vector<std::string> Lines(std::string_view text) {
+  if (!text.empty() && text.front() == '\n') text.remove_prefix(1);
+  if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  std::vector<std::string> lines;
+  for (;;) {
+    std::size_t end = text.find('\n');
+    lines.push_back(TrimRight(text.substr(0, end)));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string ScreenText(const platform::Page& page, int firstRow, int lastRow, int firstColumn, int lastColumn) {
+  std::string out;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    if (row > firstRow) out += '\n';
+    out += RowText(page, row, firstColumn, lastColumn);
+  }
+  return out;
+}
+
+::testing::AssertionResult ScreenRowsAre(const platform::Page& page, int firstRow, int firstColumn, int lastColumn,
+                                         std::string_view expected) {
+  const std::vector<std::string> want = Lines(expected);
+  const int lastRow = firstRow + static_cast<int>(want.size()) - 1;
+  if (firstRow < 1 || lastRow > platform::kScreenRows || firstColumn < 1 || lastColumn > platform::kScreenColumns ||
+      firstColumn > lastColumn) {
+    return ::testing::AssertionFailure() << "rows " << firstRow << " to " << lastRow << ", columns " << firstColumn
+                                         << " to " << lastColumn << " are not all on the page";
+  }
+  std::ostringstream diff;
+  bool same = true;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const std::string& w = want[static_cast<std::size_t>(row - firstRow)];
+    std::string got = RowText(page, row, firstColumn, lastColumn);
+    if (got == w) {
+      diff << "  " << std::setw(3) << row << " |" << got << "\n";
+    } else {
+      same = false;
+      diff << "- " << std::setw(3) << row << " |" << w << "\n";
+      diff << "+ " << std::setw(3) << row << " |" << got << "\n";
+    }
+  }
+  if (same) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "rows " << firstRow << " to " << lastRow << ", columns " << firstColumn
+                                       << " to " << lastColumn << " differ (- expected, + on the screen):\n"
+                                       << diff.str();
 }
 
 }  // namespace kelo::test

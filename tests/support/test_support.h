@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include "platform/virtual_console.h"
 
 namespace kelo::test {
@@ -32,5 +34,28 @@ class TempDir {
 // <Up> <Down> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <F1> ... <F10>. A "<"
 // that starts no such name is an ordinary character.
 void TypeKeys(platform::VirtualConsole& console, std::string_view keys);
+
+// Snapshots of the page. The text of rows firstRow to lastRow, columns
+// firstColumn to lastColumn, one line per row, in UTF-8 with the code page's
+// box and block characters as their Unicode look-alikes, trailing blanks
+// dropped.
+std::string ScreenText(const platform::Page& page, int firstRow, int lastRow, int firstColumn = 1,
+                       int lastColumn = platform::kScreenColumns);
+
+// Compares rows of the page with a multi-line literal, one line per row from
+// firstRow, over columns firstColumn to lastColumn. A line break opening or
+// closing the literal is ignored, and so are trailing blanks, so a raw string
+// can be laid out as the screen looks:
+//   EXPECT_TRUE(ScreenRowsAre(vc.page(), 14, 50, 80, R"(
+//   ┌───────── Hot Keys ──────────┐
+//   │ F1 : Help                   │
+//   )"));
+// On failure it shows every row with its number, and for each row that
+// differs the expected line (-) and the one on the screen (+).
+::testing::AssertionResult ScreenRowsAre(const platform::Page& page, int firstRow, int firstColumn, int lastColumn,
+                                         std::string_view expected);
+inline ::testing::AssertionResult ScreenRowsAre(const platform::Page& page, int firstRow, std::string_view expected) {
+  return ScreenRowsAre(page, firstRow, 1, platform::kScreenColumns, expected);
+}
 
 }  // namespace kelo::test

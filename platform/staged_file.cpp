@@ -1,0 +1,139 @@
+#include "platform/staged_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace kelo::platform {
+
+namespace {
+
+// write() until all is taken; the errno of a failure, 0 on success.
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+StagedFile::StagedFile() = default;
+
+StagedFile::~StagedFile() { abort(); }
+
+bool StagedFile::open(const std::string& path) {
+  abort();
+  error_ = 0;
+  used_ = 0;
+  path_ = path;
+  target_ = path;
+  struct stat link {};
+  if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) != nullptr) target_ = resolved;
+  }
+  struct stat existing {};
+  if (stat(target_.c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode)) return fail(EISDIR);
+    if (!S_ISREG(existing.st_mode)) return fail(EINVAL);
+    if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(target_.c_str(), W_OK) != 0)
+      return fail(EACCES);
+  }
+  std::string pattern = target_ + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return fail(errno);
+  fd_ = fd;
+  tempPath_.assign(name.data());
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+  return true;
+}
+
+bool StagedFile::fail(int error) {
+  if (error_ == 0) error_ = error;
+  return false;
+}
+
+bool StagedFile::flush() {
+  if (used_ == 0) return true;
+  const int error = WriteAll(fd_, std::string_view(buffer_.get(), used_));
+  used_ = 0;
+  return error == 0 || fail(error);
+}
+
+bool StagedFile::write(std::string_view bytes) {
+  if (fd_ < 0 || error_ != 0) return fail(EBADF);
+  if (used_ + bytes.size() > kBufferSize && !flush()) return false;
+  if (used_ == 0 && bytes.size() >= kBufferSize / 2) {
+    // A chunk of a caller's own large buffer goes straight to the file.
+    const int error = WriteAll(fd_, bytes);
+    return error == 0 || fail(error);
+  }
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+  return true;
+}
+
+bool StagedFile::commit() {
+  if (fd_ < 0) return fail(EBADF);
+  bool ok = error_ == 0 && flush();
+  if (ok) {
+    struct stat existing {};
+    const mode_t mode =
+        stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) ? existing.st_mode & 07777 : NewFileMode();
+    if (fchmod(fd_, mode) != 0 || fsync(fd_) != 0) ok = fail(errno);
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && ok) ok = fail(errno);
+  if (ok && std::rename(tempPath_.c_str(), target_.c_str()) != 0) ok = fail(errno);
+  if (!ok) unlink(tempPath_.c_str());
+  tempPath_.clear();
+  return ok;
+}
+
+void StagedFile::abort() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!tempPath_.empty()) unlink(tempPath_.c_str());
+  tempPath_.clear();
+  used_ = 0;
+}
+
+bool StandardOutputSink::write(std::string_view bytes) {
+  const int error = WriteAll(STDOUT_FILENO, bytes);
+  if (error != 0 && error_ == 0) error_ = error;
+  return error == 0;
+}
+
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0;
+}
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+}  // namespace kelo::platform

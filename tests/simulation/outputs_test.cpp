@@ -1,0 +1,427 @@
+#include "simulation/outputs.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "simulation/kernel.h"
+#include "support/test_support.h"
+
+namespace kelo {
+namespace {
+
+class StringSink : public platform::ByteSink {
+ public:
+  bool write(std::string_view bytes) override {
+    text.append(bytes);
+    return true;
+  }
+  std::string text;
+};
+
+// Takes `room` bytes, then refuses.
+class FullSink : public platform::ByteSink {
+ public:
+  explicit FullSink(std::size_t room) : room_(room) {}
+  bool write(std::string_view bytes) override {
+    if (bytes.size() > room_) return false;
+    room_ -= bytes.size();
+    return true;
+  }
+
+ private:
+  std::size_t room_;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start) + "<no line end>");
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::string Printf(const char* format, double a, double b = 0, double c = 0) {
+  char text[200];
+  std::snprintf(text, sizeof text, format, a, b, c);
+  return text;
+}
+
+void AddWell(WellField& field, const char* name, double x, double y, double discharge, double daysBefore = 0) {
+  PumpingWell& well = field.pumpingWell(++field.pumpingWellCount);
+  well = PumpingWell{x, y, discharge, daysBefore, name};
+}
+
+void AddPoint(WellField& field, const char* name, double x, double y) {
+  field.observationPoint(++field.observationPointCount) = ObservationPoint{x, y, name};
+}
+
+// The example of the well function: 500 gpm, T = 10000, S = 0.0001, 100 ft
+// away, one day: about 45.88 ft.
+WellField OneWellOnePoint() {
+  WellField field;
+  field.aquiferType = AquiferType::Confined;
+  field.aquifer.transmissivity = 10000;
+  field.aquifer.storage = 0.0001;
+  AddWell(field, "PW-1", 0, 0, 500);
+  AddPoint(field, "OW-1", 100, 0);
+  return field;
+}
+
+const platform::ClockTime kPrinted{1994, 2, 9, 14, 30, 5, 7};
+
+std::string Report(const WellField& field, std::string_view title = "Test run") {
+  StringSink sink;
+  EXPECT_EQ(WriteReport(field, title, kPrinted, sink), RunEnd::Completed);
+  return sink.text;
+}
+
+TEST(Report, ConfinedOneWellOnePointOneStep) {
+  const std::string report = Report(OneWellOnePoint());
+  const std::vector<std::string> expected = {
+      "",
+      "",
+      std::string(36, ' ') + "Test run",
+      "",
+      "",
+      "Date: 09-Feb-1994                                 Time: 14:30:05.07",
+      "",
+      "Aquifer Data:",
+      "=====================",
+      "Transmissivity     :         10000.000000 GPD/ft",
+      "Storage Coiefficent: 0.000100",
+      "",
+      "  Pumping well data:",
+      "=====================",
+      "",
+      "  Name of well      Location (ft.)         Pumping Rate     Days of pumping",
+      "                    X            Y           (gpm)         before simulation",
+      "",
+      "         PW-1         0.0          0.0        500.0             0.0",
+      "",
+      "",
+      "",
+      "  Observation well data:",
+      "==========================",
+      "",
+      "  Name of well      Location (ft.)",
+      "                    X            Y",
+      "",
+      "         OW-1       100.0          0.0",
+      "",
+      "",
+      "  Results:",
+      "=============",
+      "     Time into simulation:         1.00000 Days.",
+      "          Drawdown at Observation point: OW-1",
+      "          Location -- X:        100.0 Ft., Y:        0.0 Ft.",
+      "               DrawDown caused by pumping well:         PW-1 is:        45.88 ft",
+      "            Total DrawDown in Confined Aquifer:                45.88 Ft.",
+      "",
+      "",
+  };
+  EXPECT_EQ(Lines(report), expected);
+}
+
+TEST(Report, UnconfinedDewateredPointThenOneThatIsNot) {
+  WellField field;
+  field.aquiferType = AquiferType::Unconfined;
+  field.aquifer.conductivity = 500;
+  field.aquifer.thickness = 20;
+  field.aquifer.storage = 0.0001;
+  field.aquifer.transmissivity = 123;  // not used: K * b is
+  AddWell(field, "PW-1", 0, 0, 500);
+  AddPoint(field, "Near", 100, 0);
+  AddPoint(field, "Far", 5000, 0);
+  const std::vector<std::string> lines = Lines(Report(field));
+  const auto results = std::find(lines.begin(), lines.end(), "=============") + 1;
+  // Each drawdown as the plain kernel gives it for T = K * b.
+  const double near = *WellDrawdown(0, 0, 100, 0, 10000, 0, 1, 500, 0.0001);
+  const double far = *WellDrawdown(0, 0, 5000, 0, 10000, 0, 1, 500, 0.0001);
+  ASSERT_GT(2 * near, 20.0);
+  ASSERT_LT(2 * far, 20.0);
+  ASSERT_GT(far, 0.0);
+  const WaterTableResult farCorrected = WaterTableDrawdown(far, 20);
+  const std::vector<std::string> expected = {
+      "     Time into simulation:         1.00000 Days.",
+      "          Drawdown at Observation point: Near",
+      "          Location -- X:        100.0 Ft., Y:        0.0 Ft.",
+      "               DrawDown caused by pumping well:         PW-1 is: " + Printf("%12.2f", near) + " ft",
+      "            Total DrawDown in Confined Aquifer: " + Printf("%20.2f", near) + " Ft.",
+      "          Aquifer is dewatered",
+      "            Total Drawdown correct for water Table:        20.00 Ft.",
+      "",
+      "",
+      "          Drawdown at Observation point: Far",
+      "          Location -- X:       5000.0 Ft., Y:        0.0 Ft.",
+      "               DrawDown caused by pumping well:         PW-1 is: " + Printf("%12.2f", far) + " ft",
+      "            Total DrawDown in Confined Aquifer: " + Printf("%20.2f", far) + " Ft.",
+      "            Total Drawdown correct for water Table: " + Printf("%12.2f", farCorrected.drawdown) + " Ft.",
+      "",
+      "",
+      "",
+  };
+  EXPECT_EQ(std::vector<std::string>(results, lines.end()), expected);
+  const auto aquifer = std::find(lines.begin(), lines.end(), "=====================") + 1;
+  EXPECT_EQ(aquifer[0], "Hydraulic Conductivity  :         500.00000000 GPD/sq ft");
+  EXPECT_EQ(aquifer[1], "Specific Yield         : 0.000100");
+  EXPECT_EQ(aquifer[2], "Thickness of water table:       20.0 ft");
+}
+
+TEST(Report, TitleIsCentred) {
+  const struct {
+    std::string title;
+    std::string line;
+  } cases[] = {
+      {std::string(60, 'T'), std::string(10, ' ') + std::string(60, 'T')},
+      {"", std::string(40, ' ')},
+      {"odd", std::string(38, ' ') + "odd"},
+      {std::string(70, 'x'), std::string(10, ' ') + std::string(60, 'x')},  // cut to 60
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Lines(Report(OneWellOnePoint(), c.title))[2], c.line) << c.title.size();
+  }
+}
+
+TEST(Report, NoTimeStepsPrintsTheHeaderOnly) {
+  WellField field = OneWellOnePoint();
+  field.stepCount = 0;
+  const std::vector<std::string> lines = Lines(Report(field));
+  EXPECT_EQ(lines.back(), "=============");
+}
+
+// Index of the first line equal to `text` from `from` on.
+std::size_t Find(const std::vector<std::string>& lines, const std::string& text, std::size_t from = 0) {
+  for (std::size_t i = from; i < lines.size(); ++i) {
+    if (lines[i] == text) return i;
+  }
+  return lines.size();
+}
+
+std::string WellRow(int n) {
+  char name[16];
+  std::snprintf(name, sizeof name, "W%d", n);
+  return " " + std::string(12 - std::string(name).size(), ' ') + name +
+         "         0.0          0.0          1.0             0.0";
+}
+
+TEST(Report, PagesEndPastTheirLineCount) {
+  // Header: 16 lines, then one per well: the 39th well makes 55 and ends
+  // the page. The rest of the header leaves the counter at 1 + 9 + 1 + 4 =
+  // 15; the results add 1 for the time and 2 for the point (18), so the
+  // 37th well's line makes 55 and is printed on a new page, followed by
+  // wells 38 to 40, the total and the point's end (counter 5).
+  WellField field = OneWellOnePoint();
+  field.pumpingWellCount = 0;
+  for (int n = 1; n <= 40; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "W%d", n);
+    AddWell(field, name, 0, 0, 1);
+  }
+  const std::vector<std::string> lines = Lines(Report(field));
+  const std::size_t firstBreak = Find(lines, "\f");
+  ASSERT_LT(firstBreak, lines.size());
+  EXPECT_EQ(lines[firstBreak - 1], WellRow(39));
+  EXPECT_EQ(lines[firstBreak + 1], WellRow(40));
+  const std::size_t secondBreak = Find(lines, "\f", firstBreak + 1);
+  ASSERT_LT(secondBreak, lines.size());
+  EXPECT_EQ(lines[secondBreak - 1].substr(0, 60), "               DrawDown caused by pumping well:          W36");
+  EXPECT_EQ(lines[secondBreak + 1].substr(0, 60), "               DrawDown caused by pumping well:          W37");
+  EXPECT_EQ(Find(lines, "\f", secondBreak + 1), lines.size());
+
+  // 35 wells make 51 lines: past 50, the table ends its page.
+  field.pumpingWellCount = 35;
+  const std::vector<std::string> shorter = Lines(Report(field));
+  const std::size_t tableEnd = Find(shorter, "\f");
+  ASSERT_LT(tableEnd, shorter.size());
+  EXPECT_EQ(shorter[tableEnd - 1], WellRow(35));
+  EXPECT_EQ(shorter[tableEnd + 4], "  Observation well data:");
+}
+
+TEST(Report, KeyCutsTheListOfPointsShort) {
+  WellField field = OneWellOnePoint();
+  AddPoint(field, "OW-2", 1, 2);
+  AddPoint(field, "OW-3", 3, 4);
+  StringSink sink;
+  OutputBuffer out(sink);
+  int asked = 0;
+  WriteReportHeader(out, field, "", "d", "t", [&] { return ++asked > 1; });
+  out.flush();
+  EXPECT_EQ(asked, 2);
+  EXPECT_NE(sink.text.find("OW-1"), std::string::npos);
+  EXPECT_EQ(sink.text.find("OW-2"), std::string::npos);
+}
+
+// The field of the X,Y,Z example: three points, one step, elevation 100.
+WellField ThreePoints() {
+  WellField field = OneWellOnePoint();
+  field.observationPointCount = 0;
+  AddPoint(field, "A", 10, 20);
+  AddPoint(field, "B", -250.25, 1e6);
+  AddPoint(field, "C", 30000, 0);  // u > 10: no drawdown
+  AddWell(field, "PW-2", 40, 40, -120, 0.5);
+  return field;
+}
+
+TEST(XyzFile, ByteForByte) {
+  const WellField field = ThreePoints();
+  StringSink sink;
+  ASSERT_EQ(WriteXyzFile(field, 1, 100, sink), RunEnd::Completed);
+  std::string expected;
+  for (int p = 1; p <= 3; ++p) {
+    const ObservationPoint& point = field.observationPoint(p);
+    double total = 0;
+    for (int w = 1; w <= 2; ++w) {
+      const PumpingWell& well = field.pumpingWell(w);
+      total += *WellDrawdown(well.x, well.y, point.x, point.y, 10000, well.daysBefore, 1, well.discharge, 0.0001);
+    }
+    expected += Printf("%10.1f %10.1f %12.2f\r\n", point.x, point.y, 100 - total);
+  }
+  EXPECT_EQ(sink.text, expected);
+  EXPECT_EQ(Lines(sink.text)[2], "   30000.0        0.0       100.00");
+
+  // Elevation 0: the negative drawdown.
+  StringSink zero;
+  ASSERT_EQ(WriteXyzFile(field, 1, 0, zero), RunEnd::Completed);
+  EXPECT_EQ(Lines(zero.text)[2], "   30000.0        0.0         0.00");
+}
+
+TEST(XyzFile, LineOfADrawdownOfTwoAndAHalfFeet) {
+  // A point on its well with no storage: W(0) everywhere, and a discharge
+  // that makes it 2.5 ft.
+  WellField field;
+  field.aquiferType = AquiferType::Confined;
+  field.aquifer.transmissivity = 10000;
+  AddWell(field, "PW-1", 10, 20, 2.5 * 10000 / (114.6 * WellFunction(0)));
+  AddPoint(field, "OW-1", 10, 20);
+  StringSink sink;
+  ASSERT_EQ(WriteXyzFile(field, 1, 100, sink), RunEnd::Completed);
+  EXPECT_EQ(sink.text, "      10.0       20.0        97.50\r\n");
+}
+
+TEST(XyzFile, NoStepsGiveAnEmptyFile) {
+  WellField field = ThreePoints();
+  field.stepCount = 0;
+  StringSink sink;
+  EXPECT_EQ(WriteXyzFile(field, 0, 100, sink), RunEnd::Completed);
+  EXPECT_EQ(sink.text, "");
+}
+
+TEST(TimeDrawdownFile, ByteForByte) {
+  WellField field = OneWellOnePoint();
+  field.stepCount = 3;
+  field.stepDays = 0.5;
+  StringSink sink;
+  ASSERT_EQ(WriteTimeDrawdownFile(field, 1, sink), RunEnd::Completed);
+  std::string expected;
+  double t = 0;
+  for (int k = 1; k <= 3; ++k) {
+    t += 0.5;
+    expected += Printf("%15.5f %12.2f\r\n", t, *WellDrawdown(0, 0, 100, 0, 10000, 0, t, 500, 0.0001));
+  }
+  EXPECT_EQ(sink.text, expected);
+  EXPECT_EQ(Lines(sink.text)[1], "        1.00000        45.88");
+}
+
+TEST(Files, DewateredPointGivesTheThickness) {
+  WellField field = OneWellOnePoint();
+  field.aquiferType = AquiferType::Unconfined;
+  field.aquifer.conductivity = 500;
+  field.aquifer.thickness = 20;
+  field.stepCount = 1;
+  StringSink xyz;
+  ASSERT_EQ(WriteXyzFile(field, 1, 50, xyz), RunEnd::Completed);
+  EXPECT_EQ(xyz.text, "     100.0        0.0        30.00\r\n");
+  field.stepCount = 3;
+  StringSink graph;
+  ASSERT_EQ(WriteTimeDrawdownFile(field, 1, graph), RunEnd::Completed);
+  EXPECT_EQ(Lines(graph.text)[0], "        1.00000        20.00");
+}
+
+TEST(Files, InvalidAquiferDataStopsEveryOutput) {
+  struct Case {
+    const char* what;
+    AquiferType type;
+    double transmissivity, storage, conductivity, thickness;
+    double secondDischarge;
+  };
+  const Case cases[] = {
+      {"T of 0", AquiferType::Confined, 0, 0.0001, 0, 0, 0},
+      {"negative T", AquiferType::Confined, -10000, 0.0001, 0, 0, 0},
+      {"negative S", AquiferType::Confined, 10000, -0.0001, 0, 0, 0},
+      {"K of 0", AquiferType::Unconfined, 0, 0.1, 0, 20, 0},
+      {"b of 0", AquiferType::Unconfined, 0, 0.1, 500, 0, 0},
+      {"negative K and b", AquiferType::Unconfined, 0, 0.1, -500, -20, 0},
+      {"negative b", AquiferType::Unconfined, 0, 0.1, 500, -20, 0},
+      {"tiny T, no storage: infinite", AquiferType::Confined, 1e-305, 0, 0, 0, 0},
+      {"opposite infinities: NaN", AquiferType::Confined, 1e-305, 0, 0, 0, -500},
+  };
+  for (const Case& c : cases) {
+    WellField field = OneWellOnePoint();
+    field.aquiferType = c.type;
+    field.aquifer = AquiferProperties{c.transmissivity, c.storage, c.thickness, c.conductivity};
+    if (c.secondDischarge != 0) AddWell(field, "PW-2", 0, 0, c.secondDischarge);
+    StringSink xyz;
+    EXPECT_EQ(WriteXyzFile(field, 1, 100, xyz), RunEnd::InvalidAquifer) << c.what;
+    EXPECT_EQ(xyz.text, "") << c.what;
+    field.stepCount = 3;
+    StringSink graph;
+    EXPECT_EQ(WriteTimeDrawdownFile(field, 1, graph), RunEnd::InvalidAquifer) << c.what;
+    EXPECT_EQ(graph.text, "") << c.what;
+    StringSink report;
+    EXPECT_EQ(WriteReport(field, "", kPrinted, report), RunEnd::InvalidAquifer) << c.what;
+    // The step's time and the point's lines are printed, no number after.
+    const std::vector<std::string> lines = Lines(report.text);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "     Time into simulation:         1.00000 Days.") << c.what;
+    EXPECT_EQ(lines.back().substr(0, 24), "          Location -- X:") << c.what;
+    EXPECT_EQ(report.text.find("nan"), std::string::npos) << c.what;
+    EXPECT_EQ(report.text.find("inf"), std::string::npos) << c.what;
+  }
+}
+
+TEST(Files, RefusedWriteIsReported) {
+  WellField field = OneWellOnePoint();
+  field.stepCount = 3;
+  FullSink none(0);
+  EXPECT_EQ(WriteTimeDrawdownFile(field, 1, none), RunEnd::WriteFailed);
+  FullSink some(100);
+  EXPECT_EQ(WriteXyzFile(ThreePoints(), 1, 0, some), RunEnd::WriteFailed);
+  FullSink header(500);
+  EXPECT_EQ(WriteReport(field, "", kPrinted, header), RunEnd::WriteFailed);
+}
+
+TEST(Files, WrittenToAPathOnlyWhenComplete) {
+  test::TempDir dir;
+  const std::string path = (dir.path() / "out.dat").string();
+  WellField field = OneWellOnePoint();
+  field.stepCount = 3;
+  int error = -1;
+  ASSERT_EQ(WriteTimeDrawdownFile(field, 1, path, error), RunEnd::Completed);
+  EXPECT_EQ(error, 0);
+  StringSink sink;
+  WriteTimeDrawdownFile(field, 1, sink);
+  EXPECT_EQ(dir.read("out.dat"), sink.text);
+
+  field.aquifer.transmissivity = 0;
+  EXPECT_EQ(WriteTimeDrawdownFile(field, 1, path, error), RunEnd::InvalidAquifer);
+  EXPECT_EQ(dir.read("out.dat"), sink.text);
+  EXPECT_EQ(WriteXyzFile(field, 1, 0, (dir.path() / "none" / "out.xyz").string(), error), RunEnd::WriteFailed);
+  EXPECT_EQ(error, ENOENT);
+  EXPECT_EQ(WriteReport(OneWellOnePoint(), "t", kPrinted, (dir.path() / "report.prn").string(), error),
+            RunEnd::Completed);
+  EXPECT_EQ(dir.read("report.prn"), Report(OneWellOnePoint(), "t"));
+}
+
+}  // namespace
+}  // namespace kelo

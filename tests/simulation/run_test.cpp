@@ -1,0 +1,387 @@
+// The runs as the menus start them, on the virtual console: the screen
+// window, the printed report's title dialog, the output files with their
+// questions and failures, the point list and the elevation.
+#include "simulation/run.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "platform/virtual_console.h"
+#include "printer/printer.h"
+#include "screen/screen.h"
+#include "support/test_support.h"
+#include "wellfield/wellfield.h"
+
+namespace kelo {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ScriptExhausted;
+using platform::VirtualConsole;
+
+void AddWell(const char* name, double x, double y, double discharge) {
+  wellField.pumpingWell(++wellField.pumpingWellCount) = PumpingWell{x, y, discharge, 0, name};
+}
+
+void AddPoint(const char* name, double x, double y) {
+  wellField.observationPoint(++wellField.observationPointCount) = ObservationPoint{x, y, name};
+}
+
+std::size_t FilesIn(const fs::path& dir) {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setConsole(vc);
+    SetUpDisplay();
+    ResetWellFieldData(wellField);
+    // One well, one point, one step: 45.88 ft after a day.
+    wellField.aquiferType = AquiferType::Confined;
+    wellField.aquifer.transmissivity = 10000;
+    wellField.aquifer.storage = 0.0001;
+    AddWell("PW-1", 0, 0, 500);
+    AddPoint("OW-1", 100, 0);
+  }
+  void TearDown() override { ResetWellFieldData(wellField); }
+
+  void MakeUnconfined() {
+    wellField.aquiferType = AquiferType::Unconfined;
+    wellField.aquifer.conductivity = 500;
+    wellField.aquifer.thickness = 20;
+  }
+
+  // A row of the run window's inside (1 to 10) as the page stood when the
+  // script ran out.
+  std::string WindowRow(int row) const { return ExhaustedRow(6 + row).substr(1, 78); }
+  std::string ExhaustedRow(int row) const {
+    std::string text;
+    for (int c = 1; c <= platform::kScreenColumns; ++c) text += static_cast<char>(vc.exhaustedPage().at(row, c).ch);
+    return text;
+  }
+  static std::string Padded(std::string text) {
+    text.resize(78, ' ');
+    return text;
+  }
+  static std::string Centred(const std::string& text) {
+    return Padded(std::string((78 - text.size()) / 2 - 1, ' ') + text);
+  }
+
+  RunEnd ScreenRun(Pacing pacing) { return DrawdownRun(RunOutput::Screen, pacing, 1, wellField.observationPointCount); }
+
+  VirtualConsole vc;
+  test::TempDir dir;
+};
+
+TEST_F(RunTest, SteppingScreenShowsEachValueAndPausesAfterWellAndTotal) {
+  test::TypeKeys(vc, "x");
+  EXPECT_THROW(ScreenRun(Pacing::Stepping), ScriptExhausted);
+  EXPECT_NE(ExhaustedRow(6).find("Press [Esc] to Quit"), std::string::npos);
+  // Each text and number at its own column: a number may cover the end of
+  // the text before it, and gaps are left blank.
+  EXPECT_EQ(WindowRow(1), Padded("Time into simulation:          1.00000       Days."));
+  EXPECT_EQ(WindowRow(2), Padded(""));
+  EXPECT_EQ(WindowRow(3), Padded("          Drawdown at Observation point: OW-1"));
+  EXPECT_EQ(WindowRow(4), Padded("          Location --  X     100.0           Ft., Y:         0.0 Ft."));
+  EXPECT_EQ(WindowRow(6), Padded("               DrawDown caused by pumping well: PW-1     is:          45.88 ft"));
+  EXPECT_EQ(WindowRow(7), Padded("            Total DrawDown in Confined Aquifer               45.88 Ft."));
+  EXPECT_EQ(WindowRow(8), Padded(""));
+  EXPECT_EQ(WindowRow(10), Padded("<Press Return>"));
+
+  // Two keys carry the run to its end; the window is gone.
+  const platform::Page before = vc.page();
+  test::TypeKeys(vc, "xx");
+  EXPECT_EQ(ScreenRun(Pacing::Stepping), RunEnd::Completed);
+  EXPECT_EQ(vc.pendingKeys(), 0u);
+  EXPECT_EQ(vc.page().cells, before.cells);
+}
+
+TEST_F(RunTest, EscStopsTheSteppingRun) {
+  wellField.stepCount = 5;
+  test::TypeKeys(vc, "x<Esc>more");
+  EXPECT_EQ(ScreenRun(Pacing::Stepping), RunEnd::Stopped);
+  EXPECT_EQ(vc.pendingKeys(), 4u);
+}
+
+TEST_F(RunTest, UnconfinedScreenShowsDewateringOnlyForThatPoint) {
+  MakeUnconfined();
+  AddPoint("Far", 5000, 0);
+  wellField.observationPoint(1).name = "Near";
+  // Near: well, total, water table (3 keys); Far: well, total; then the
+  // page at Far's water-table pause.
+  test::TypeKeys(vc, "xxxxx");
+  EXPECT_THROW(ScreenRun(Pacing::Stepping), ScriptExhausted);
+  EXPECT_EQ(WindowRow(3).substr(0, 46), "          Drawdown at Observation point: Far  ");
+  EXPECT_EQ(WindowRow(8), Padded(""));
+  EXPECT_EQ(WindowRow(9).substr(0, 52), "            Total Drawdown correct for water Table: ");
+
+  test::TypeKeys(vc, "xx");
+  EXPECT_THROW(ScreenRun(Pacing::Stepping), ScriptExhausted);
+  EXPECT_EQ(WindowRow(3).substr(0, 46), "          Drawdown at Observation point: Near ");
+  EXPECT_EQ(WindowRow(8), Padded("          Aquifer is dewatered"));
+  EXPECT_EQ(WindowRow(9), Padded("            Total Drawdown correct for water Table:        20.00 Ft."));
+  EXPECT_DOUBLE_EQ(wellField.aquifer.transmissivity, 500 * 20);  // K * b, kept
+}
+
+TEST_F(RunTest, ContinuousRunWaitsBetweenValuesAndTakesTheStopKey) {
+  wellField.stepCount = 2;
+  EXPECT_EQ(ScreenRun(Pacing::Continuous), RunEnd::Completed);
+  EXPECT_EQ(vc.delays(), (std::vector<int>{250, 250, 250, 250}));
+
+  // The stop key is taken: left over, Enter would start the run again.
+  vc.resetCounters();
+  test::TypeKeys(vc, "<Enter>");
+  EXPECT_EQ(ScreenRun(Pacing::Continuous), RunEnd::Stopped);
+  EXPECT_EQ(vc.pendingKeys(), 0u);
+  EXPECT_TRUE(vc.delays().empty());
+}
+
+TEST_F(RunTest, NoTimeStepsOpenAndCloseTheWindow) {
+  wellField.stepCount = 0;
+  const platform::Page before = vc.page();
+  EXPECT_EQ(ScreenRun(Pacing::Stepping), RunEnd::Completed);
+  EXPECT_EQ(vc.page().cells, before.cells);
+}
+
+TEST_F(RunTest, InvalidAquiferDataEndsTheScreenRun) {
+  wellField.aquifer.transmissivity = 0;
+  EXPECT_THROW(ScreenRun(Pacing::Stepping), ScriptExhausted);
+  EXPECT_NE(ExhaustedRow(12).find("Invalid Aquifer Data-Please check for zeros"), std::string::npos);
+  EXPECT_EQ(WindowRow(1).substr(0, 21), "Time into simulation:");
+
+  const platform::Page before = vc.page();
+  test::TypeKeys(vc, "x");
+  EXPECT_EQ(ScreenRun(Pacing::Stepping), RunEnd::InvalidAquifer);
+  EXPECT_EQ(vc.page().cells, before.cells);
+}
+
+TEST_F(RunTest, RunsNeedWellsPointsAndAquifer) {
+  wellField.aquiferType = AquiferType::None;
+  EXPECT_THROW(RunAction(16), ScriptExhausted);
+  EXPECT_EQ(ExhaustedRow(12).substr(1, 78), Centred("Must enter Well data, Observation data, and Aquifer"));
+  EXPECT_EQ(ExhaustedRow(13).substr(1, 78), Centred("characteristics before any calculations can be made"));
+  EXPECT_EQ(ExhaustedRow(14).substr(1, 78), Centred("Press return to continue"));
+  test::TypeKeys(vc, "x");
+  RunAction(17);  // nothing printed, nothing asked after the key
+  EXPECT_EQ(vc.pendingKeys(), 0u);
+  EXPECT_FALSE(vc.page().cursorVisible);
+}
+
+class ReportTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    spool = (dir.path() / "kelo.prn").string();
+    printerDevice.open(spool);
+  }
+  void TearDown() override {
+    printerDevice.close();
+    RunTest::TearDown();
+  }
+  std::string spool;
+};
+
+TEST_F(ReportTest, TitleAcceptedPrintsTheReport) {
+  test::TypeKeys(vc, "Pumping test<Enter>y");
+  RunAction(17);
+  const std::string report = dir.read("kelo.prn");
+  EXPECT_EQ(report.substr(0, 4 + 34), "\r\n\r\n" + std::string(34, ' '));
+  EXPECT_EQ(report.substr(38, 14), "Pumping test\r\n");
+  EXPECT_NE(report.find("Total DrawDown in Confined Aquifer:                45.88 Ft.\r\n"), std::string::npos);
+}
+
+TEST_F(ReportTest, TitleDialogRetypesOrCancels) {
+  // Not Y: "Retype Title?"; any key but N edits the title again.
+  test::TypeKeys(vc, "First<Enter>n");
+  EXPECT_THROW(RunAction(17), ScriptExhausted);
+  EXPECT_EQ(ExhaustedRow(11).substr(1, 78), Padded("Retype Title? (Y,N)"));
+  EXPECT_EQ(ExhaustedRow(12).substr(1, 5), "First");
+
+  test::TypeKeys(vc, "First<Enter>nx<Enter>");
+  EXPECT_THROW(RunAction(17), ScriptExhausted);
+  EXPECT_EQ(ExhaustedRow(11).substr(1, 78), Padded("Is the Title below correct (Y or N):"));
+  EXPECT_EQ(ExhaustedRow(12).substr(1, 78), Padded("First"));
+
+  test::TypeKeys(vc, "First<Enter>nn");
+  RunAction(17);
+  EXPECT_EQ(dir.read("kelo.prn"), "");
+}
+
+TEST_F(ReportTest, SpoolFileThatCannotBeOpenedIsNamed) {
+  printerDevice.open((dir.path() / "missing" / "kelo.prn").string());
+  EXPECT_THROW(RunAction(17), ScriptExhausted);
+  const std::string message = ExhaustedRow(12);
+  EXPECT_NE(message.find("Can not open the printer file"), std::string::npos) << message;
+  EXPECT_NE(message.find("missing/kelo.prn: No such file or directory"), std::string::npos) << message;
+
+  // Once the directory is there, the next report opens it.
+  fs::create_directory(dir.path() / "missing");
+  test::TypeKeys(vc, "<Enter>y");
+  RunAction(17);
+  EXPECT_NE(dir.read("missing/kelo.prn").find("Results:"), std::string::npos);
+}
+
+class FileTest : public RunTest {
+ protected:
+  std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
+};
+
+TEST_F(FileTest, XyzFileWrittenAndFinished) {
+  wellField.zElevation = 100;
+  test::TypeKeys(vc, "<Enter>");
+  SaveXyzFile(Path("out.xyz"));
+  EXPECT_EQ(dir.read("out.xyz"), "     100.0        0.0        54.12\r\n");
+  EXPECT_EQ(FilesIn(dir.path()), 1u);
+
+  // The finishing text over the status window's.
+  EXPECT_THROW(SaveXyzFile(Path("second.xyz")), ScriptExhausted);
+  EXPECT_EQ(ExhaustedRow(24).substr(1, 78), Padded("Finished with XYZ File, Press Return to Continue"));
+}
+
+TEST_F(FileTest, ExistingFileIsReplacedOnlyOnYes) {
+  dir.write("out.xyz", "old\r\n");
+  test::TypeKeys(vc, "n");
+  SaveXyzFile(Path("out.xyz"));
+  EXPECT_EQ(dir.read("out.xyz"), "old\r\n");
+
+  EXPECT_THROW(SaveXyzFile(Path("out.xyz")), ScriptExhausted);
+  EXPECT_NE(ExhaustedRow(12).find("File already exists.  Overwrite it (Y/N)?"), std::string::npos);
+
+  test::TypeKeys(vc, "y<Enter>");
+  SaveXyzFile(Path("out.xyz"));
+  EXPECT_EQ(dir.read("out.xyz"), "     100.0        0.0       -45.88\r\n");
+
+  // A file that cannot be read still exists and is asked about.
+  chmod(Path("out.xyz").c_str(), 0);
+  test::TypeKeys(vc, "n");
+  SaveXyzFile(Path("out.xyz"));
+  EXPECT_EQ(vc.pendingKeys(), 0u);
+  chmod(Path("out.xyz").c_str(), 0644);
+}
+
+TEST_F(FileTest, FileThatCannotBeWrittenIsNamedAndNothingIsTouched) {
+  const std::string longName = Path("no such directory/" + std::string(90, 'x') + ".dat");
+  wellField.stepCount = 3;
+  EXPECT_THROW(SaveTimeDrawdownFile(longName), ScriptExhausted);
+  const std::string message = ExhaustedRow(12);
+  EXPECT_NE(message.find("Can not write ..."), std::string::npos) << message;
+  EXPECT_NE(message.find("xxx.dat: No such file or directory"), std::string::npos) << message;
+  test::TypeKeys(vc, "x");
+  SaveTimeDrawdownFile(longName);  // no point list, no status window after the message
+  EXPECT_EQ(vc.pendingKeys(), 0u);
+  EXPECT_EQ(FilesIn(dir.path()), 0u);
+
+  // A write-protected file: asked about, then refused by name.
+  dir.write("locked.xyz", "old\r\n");
+  chmod(Path("locked.xyz").c_str(), 0444);
+  test::TypeKeys(vc, "y");
+  EXPECT_THROW(SaveXyzFile(Path("locked.xyz")), ScriptExhausted);
+  EXPECT_NE(ExhaustedRow(12).find("locked.xyz: Permission denied"), std::string::npos) << ExhaustedRow(12);
+  EXPECT_EQ(dir.read("locked.xyz"), "old\r\n");
+}
+
+TEST_F(FileTest, FailedRunLeavesTheOldFile) {
+  dir.write("out.dat", "old\r\n");
+  wellField.stepCount = 3;
+  wellField.aquifer.transmissivity = 0;
+  test::TypeKeys(vc, "y<Enter>");  // overwrite, the first point
+  EXPECT_THROW(SaveTimeDrawdownFile(Path("out.dat")), ScriptExhausted);
+  EXPECT_NE(ExhaustedRow(12).find("Invalid Aquifer Data-Please check for zeros"), std::string::npos);
+  EXPECT_NE(ExhaustedRow(24).find("Saving Data Draw Down File"), std::string::npos);
+
+  const platform::Page before = vc.page();
+  test::TypeKeys(vc, "y<Enter>x");  // the message's key; no "File is now Saved" key after it
+  SaveTimeDrawdownFile(Path("out.dat"));
+  EXPECT_EQ(vc.pendingKeys(), 0u);
+  EXPECT_EQ(vc.page().cells, before.cells);
+  EXPECT_EQ(dir.read("out.dat"), "old\r\n");
+  EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
+TEST_F(FileTest, FailedWriteSaysTheFileIsIncomplete) {
+  dir.write("out.xyz", "old\r\n");
+  // A file size limit makes every write past 10 bytes fail (EFBIG).
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 10;
+  setrlimit(RLIMIT_FSIZE, &small);
+  test::TypeKeys(vc, "y");
+  EXPECT_THROW(SaveXyzFile(Path("out.xyz")), ScriptExhausted);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  const std::string message = ExhaustedRow(12);
+  EXPECT_NE(message.find("Writing "), std::string::npos) << message;
+  EXPECT_NE(message.find("out.xyz failed: File too large - incomplete, not saved"), std::string::npos) << message;
+  EXPECT_EQ(ExhaustedRow(24).find("Finished"), std::string::npos);
+  EXPECT_EQ(dir.read("out.xyz"), "old\r\n");
+  EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
+TEST_F(FileTest, StepCountsTheFilesNeed) {
+  wellField.stepCount = 2;
+  EXPECT_THROW(RunAction(18), ScriptExhausted);
+  EXPECT_EQ(ExhaustedRow(7).substr(1, 66) + "|", "Can not have more than one time step and write a X,Y,Z data file. |");
+  EXPECT_EQ(ExhaustedRow(8).substr(1, 66) + "|", "Program would not know which time step to write to the data file! |");
+  EXPECT_EQ(ExhaustedRow(9).substr(1, 26), "            <press return>");
+  EXPECT_THROW(RunAction(19), ScriptExhausted);
+  EXPECT_NE(ExhaustedRow(12).find("Program must have more than 3 time steps to write time drawdown file!"),
+            std::string::npos);
+}
+
+TEST_F(FileTest, TimeDrawdownFileOfTheChosenPoint) {
+  AddPoint("OW-2", 200, 0);
+  wellField.stepCount = 3;
+  test::TypeKeys(vc, "<Down><Enter><Enter>");
+  SaveTimeDrawdownFile(Path("out.dat"));
+  const std::string file = dir.read("out.dat");
+  EXPECT_EQ(file.size(), 3 * 30u);
+  EXPECT_EQ(file.substr(0, 15), "        1.00000");
+  EXPECT_EQ(file.substr(60, 15), "        3.00000");
+}
+
+TEST_F(RunTest, SelectWellScrollsThroughTwelvePoints) {
+  wellField.observationPointCount = 0;
+  for (int i = 1; i <= 12; ++i) AddPoint(("P" + std::to_string(i)).c_str(), i, 0);
+  auto row = [&](int r) { return ExhaustedRow(7 + r).substr(2, 22); };
+  const std::uint8_t highlight = Attr(MenuHighlightCharacter);
+
+  // Up on the first point changes nothing; other keys beep.
+  test::TypeKeys(vc, "<Up>x<Esc>");
+  EXPECT_THROW(SelectObservationPoint(), ScriptExhausted);
+  EXPECT_EQ(vc.errorTones(), 2);
+  EXPECT_EQ(row(1), std::string(12, ' ') + "P1        ");
+  EXPECT_EQ(vc.exhaustedPage().at(8, 15).attr, highlight);
+  EXPECT_EQ(ExhaustedRow(18)[1], '\xC0');
+
+  // Ten Downs: point 11 highlighted on the last row, the list moved by one.
+  test::TypeKeys(vc, "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>");
+  EXPECT_THROW(SelectObservationPoint(), ScriptExhausted);
+  EXPECT_EQ(row(1), std::string(12, ' ') + "P2        ");
+  EXPECT_EQ(row(10), std::string(12, ' ') + "P11       ");
+  EXPECT_EQ(vc.exhaustedPage().at(17, 15).attr, highlight);
+  EXPECT_NE(vc.exhaustedPage().at(16, 15).attr, highlight);
+
+  test::TypeKeys(vc, "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>");
+  EXPECT_EQ(SelectObservationPoint(), 12);  // Down on the last stays there
+  test::TypeKeys(vc, "<Down><Down><Home><Enter>");
+  EXPECT_EQ(SelectObservationPoint(), 1);
+}
+
+TEST_F(RunTest, ElevationOfZ) {
+  test::TypeKeys(vc, "250<Enter>");
+  RunAction(43);
+  EXPECT_EQ(wellField.zElevation, 250);
+  test::TypeKeys(vc, "9<Esc>");
+  RunAction(43);
+  EXPECT_EQ(wellField.zElevation, 250);
+}
+
+}  // namespace
+}  // namespace kelo
