@@ -6,6 +6,7 @@
 #include <cmath>
 #include <thread>
 
+#include "simulation/drawdown_run.h"
 #include "simulation/kernel.h"
 
 namespace kelo::cli {
@@ -114,18 +115,17 @@ std::optional<GridValues> ComputeGrid(const WellField& field, const GridLayout& 
     message = "the project has no aquifer";
     return std::nullopt;
   }
-  const bool unconfined = field.aquiferType == AquiferType::Unconfined;
-  const double thickness = field.aquifer.thickness;
-  const double transmissivity = unconfined ? field.aquifer.conductivity * thickness : field.aquifer.transmissivity;
-  PreparedWellField prepared(transmissivity, field.aquifer.storage);
+  const RunAquifer aquifer = AquiferOfRun(field);
+  if (!aquifer.valid) {
+    message = std::string(kInvalidAquiferText);
+    return std::nullopt;
+  }
+  const bool unconfined = aquifer.unconfined;
+  const double thickness = aquifer.thickness;
+  PreparedWellField prepared(aquifer.transmissivity, aquifer.storage);
   for (int i = 1; i <= field.pumpingWellCount; ++i) {
     const PumpingWell& w = field.pumpingWell(i);
     prepared.AddWell(w.x, w.y, w.discharge, w.daysBefore);
-  }
-  const char* const invalid = "Invalid Aquifer Data-Please check for zeros";
-  if (!prepared.valid()) {
-    message = invalid;
-    return std::nullopt;
   }
 
   GridValues result;
@@ -156,7 +156,7 @@ std::optional<GridValues> ComputeGrid(const WellField& field, const GridLayout& 
       },
       request.progress);
   if (failed) {
-    message = invalid;
+    message = std::string(kInvalidAquiferText);
     return std::nullopt;
   }
   return result;

@@ -84,11 +84,6 @@ bool WriteOutput(const std::string& path, std::string_view content, std::string&
   return true;
 }
 
-bool PathExists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0;
-}
-
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 int StandardErrorColumns() {

@@ -21,9 +21,6 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
 // could not be written; no half-written file is left behind.
 bool WriteOutput(const std::string& path, std::string_view content, std::string& error);
 
-// True when the file exists (of any kind).
-bool PathExists(const std::string& path);
-
 bool StandardErrorIsTerminal();
 // Columns of the terminal on standard error; 80 when unknown.
 int StandardErrorColumns();
