@@ -95,13 +95,15 @@ void ClearAllData() {
 
 void OperatingSystemShell() {
   constexpr std::string_view kReturnHint = "Type <EXIT> to return to KELO";
+  // The line on the terminal, where the shell starts: how a shell really ends.
+  constexpr std::string_view kShellStartLine = "Type exit (or press Ctrl-D) to return to KELO";
   OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1, 80, 25, fullScreenSavedWindow);
   SetWindow(1, 1, 80, 25);
   ClearWindow();
   SetCursorVisible(true);
   WriteText(kReturnHint);
   WriteLineEnd();
-  platform::console().runShell(kReturnHint);  // a shell that does not start is not reported
+  platform::console().runShell(kShellStartLine);  // a shell that does not start is not reported
   SetCursorVisible(false);
   CloseWindow(fullScreenSavedWindow);
   platform::ChangeDirectory(platform::StartDirectory());

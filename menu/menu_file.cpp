@@ -1,6 +1,7 @@
 #include "menu/menu_file.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/input_error.h"
 #include "platform/system.h"
@@ -62,9 +63,10 @@ std::unique_ptr<PickList> ReadPickList(TextReader& reader) {
   return list;
 }
 
-// One menu with everything below it; nullptr when the file ends before a
-// menu header.
-std::unique_ptr<Menu> ReadMenu(TextReader& reader, Menu* parent) {
+// A menu header and room for its items; nullptr when the file ends before
+// a menu header. `level` is the level the menu must have, or 0 for a top
+// menu, which may stand at any level of the table.
+std::unique_ptr<Menu> ReadMenuHeader(TextReader& reader, Menu* parent, int level) {
   if (ScanForMarker(reader, 'Y') == 0) return nullptr;
   auto menu = std::make_unique<Menu>();
   menu->level = ReadByte(reader);
@@ -73,15 +75,37 @@ std::unique_ptr<Menu> ReadMenu(TextReader& reader, Menu* parent) {
   menu->width = ReadByte(reader);
   menu->height = ReadByte(reader);
   const std::uint8_t count = ReadByte(reader);
-  // A menu the navigation could not work with: no items, or a depth the
-  // level table does not have.
-  if (count == 0 || menu->level < 1 || menu->level > kMenuLevels) reader.fail("read menu", platform::kErrorRangeCheck);
+  // A menu the navigation could not work with: no items, a depth the level
+  // table does not have, or a submenu that is not one level below its menu.
+  const bool levelFits = menu->level >= 1 && menu->level <= kMenuLevels && (level == 0 || menu->level == level);
+  if (count == 0 || !levelFits) reader.fail("read menu", platform::kErrorRangeCheck);
   reader.skipLine();
   menu->selected = 1;
   menu->submenuOpen = false;
   menu->parent = parent;
   menu->items.resize(count);
-  for (MenuItem& item : menu->items) {
+  return menu;
+}
+
+// One top menu with everything below it, in file order; nullptr when the
+// file ends before a menu header. The menus being filled are kept on a list
+// of their own, at most one a level, so no file can make the reader recurse.
+std::unique_ptr<Menu> ReadMenu(TextReader& reader) {
+  std::unique_ptr<Menu> top = ReadMenuHeader(reader, nullptr, 0);
+  if (!top) return nullptr;
+  struct Filling {
+    Menu* menu;
+    std::size_t next;  // index of the next item to read
+  };
+  std::vector<Filling> open{{top.get(), 0}};
+  while (!open.empty()) {
+    Menu* const menu = open.back().menu;
+    const std::size_t index = open.back().next++;
+    if (index == menu->items.size()) {
+      open.pop_back();
+      continue;
+    }
+    MenuItem& item = menu->items[index];
     const char marker = ScanForMarker(reader, 'Z');
     if (marker == 0) reader.fail("read menu item", platform::kErrorDiskRead);
     item.code = ReadByte(reader);
@@ -91,28 +115,35 @@ std::unique_ptr<Menu> ReadMenu(TextReader& reader, Menu* parent) {
     item.barWidth = ReadByte(reader);
     ReadTextAndHelp(reader, item.text, item.helpFile);
     if (item.code == 1) {
-      item.submenu = ReadMenu(reader, menu.get());
+      // Past the last level the header check fails, so the list stays short.
+      item.submenu = ReadMenuHeader(reader, menu, menu->level + 1);
       if (!item.submenu) reader.fail("read submenu", platform::kErrorDiskRead);
+      open.push_back({item.submenu.get(), 0});
     } else if (marker == 'Z') {
       item.pickList = ReadPickList(reader);
     }
   }
-  return menu;
+  return top;
 }
 
 }  // namespace
 
 std::unique_ptr<Menu> LoadMenuFile(const std::string& path) {
   TextReader reader;
-  if (!reader.open(path)) return nullptr;
+  if (!reader.open(path)) {
+    if (reader.openStatus() == platform::FileStatus::Missing) return nullptr;
+    // There, but no file to read (a pipe, a device, unreadable, or far larger
+    // than any menu file).
+    throw platform::InputError(path, "read menu", platform::kErrorDiskRead, "");
+  }
   // The heading: its first character and up to 80 more; the rest is skipped.
   reader.readLine(81);
-  std::unique_ptr<Menu> top = ReadMenu(reader, nullptr);
+  std::unique_ptr<Menu> top = ReadMenu(reader);
   if (!top) reader.fail("read menu", platform::kErrorDiskRead);
   // Only blank and comment lines should follow; a further top-level menu
   // would take the first one's place.
   while (!reader.atEnd()) {
-    if (auto next = ReadMenu(reader, nullptr)) top = std::move(next);
+    if (auto next = ReadMenu(reader)) top = std::move(next);
   }
   ResetMenuLevels();
   return top;

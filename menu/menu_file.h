@@ -30,9 +30,10 @@ namespace kelo {
 inline constexpr const char* kMenuFileName = "kelo.MNI";
 
 // Reads the menu file at `path` and returns its top menu, with the menu
-// level table reset (ResetMenuLevels). Returns nullptr when the file cannot
-// be opened; throws platform::InputError when it is malformed (a number that
-// is not a number, or a file that ends inside a menu).
+// level table reset (ResetMenuLevels). Returns nullptr when there is no such
+// file; throws platform::InputError when it is malformed (a number that is
+// not a number, a file that ends inside a menu, a submenu that is not one
+// level below its menu, a sixth level) or cannot be read as a file.
 std::unique_ptr<Menu> LoadMenuFile(const std::string& path);
 
 // Where the menu file is: "kelo.MNI" in the current directory, else in the

@@ -11,8 +11,13 @@ namespace kelo::platform {
 // it into place, so a write that fails part-way (a full disk, a read-only or
 // vanished directory) never leaves a half-written file behind. A new file gets
 // the usual permissions (0666 less the umask), a replaced one keeps its own.
-// False when the file could not be written; the temporary file is removed
-// then.
+// When `path` is a symbolic link the file it points to is replaced and the
+// link stays. False when the file could not be written; the temporary file
+// is removed then.
 bool ReplaceFile(const std::string& path, std::string_view content);
+
+// For the termination and crash signal handlers (async-signal-safe): removes
+// the temporary file of a replacement that a signal cut short.
+void RemoveUnfinishedReplacement();
 
 }  // namespace kelo::platform

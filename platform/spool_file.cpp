@@ -1,9 +1,10 @@
 #include "platform/spool_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/safe_open.h"
 
 namespace kelo::platform {
 
@@ -12,7 +13,9 @@ SpoolFile::~SpoolFile() { close(); }
 bool SpoolFile::open(const std::string& path) {
   close();
   path_ = path;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // A file or a printer port; a named pipe without a reader is refused at
+  // once rather than holding the program up.
+  fd_ = OpenForAppending(path, true);
   error_ = fd_ >= 0 ? 0 : errno;
   return fd_ >= 0;
 }

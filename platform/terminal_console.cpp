@@ -5,8 +5,11 @@
 #endif
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -16,6 +19,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/replace_file.h"
 #include "platform/terminal_picture.h"
 
 namespace kelo::platform {
@@ -33,12 +37,61 @@ void RestoreTerminalFromSignal() {
   }
 }
 
-// Termination and crash signals alike: give the terminal back, then let the
-// signal take its default course.
+// Termination and crash signals alike: give the terminal back and remove a
+// half-written file, then let the signal take its default course.
 extern "C" void HandleFatalSignal(int sig) {
+  RemoveUnfinishedReplacement();
   RestoreTerminalFromSignal();
   signal(sig, SIG_DFL);
   raise(sig);
+}
+
+// The program's terminal modes, kept for the continue handler.
+struct termios programModes;
+volatile sig_atomic_t haveProgramModes = 0;
+
+void NoteProgramMode() {
+  haveProgramModes = 0;
+  haveProgramModes = tcgetattr(STDIN_FILENO, &programModes) == 0 ? 1 : 0;
+}
+
+// Curses' own suspend handler, which the one here wraps: it gives the
+// terminal back, stops, and on continuing notes the terminal's modes as the
+// ones to leave it in and takes the display back itself.
+struct sigaction cursesSuspend {};
+volatile sig_atomic_t suspending = 0;
+
+extern "C" void HandleSuspend(int sig, siginfo_t* info, void* context) {
+  suspending = 1;
+  if (cursesSuspend.sa_flags & SA_SIGINFO) {
+    cursesSuspend.sa_sigaction(sig, info, context);
+  } else {
+    cursesSuspend.sa_handler(sig);
+  }
+  suspending = 0;
+}
+
+// Back after a plain stop: the terminal modes come back at once, whatever
+// the shell set meanwhile, so the next key is read as the program reads
+// keys (raw, unechoed), not only after a line end.
+extern "C" void HandleContinue(int) {
+  if (!displayIsOpen || !haveProgramModes || suspending) return;
+  const int savedErrno = errno;
+  // Continued in the background: the modes wait for the foreground.
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  if (foreground < 0 || foreground == getpgrp()) tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes);
+  errno = savedErrno;
+}
+
+// No more input from the terminal: it hung up (the window was closed, the
+// line dropped) or gave an end-of-file. Checked only after a read that
+// should have waited came back empty.
+bool TerminalGone() {
+  struct pollfd in {STDIN_FILENO, POLLIN, 0};
+  if (poll(&in, 1, 0) <= 0) return false;
+  if (in.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  int waiting = 0;
+  return (in.revents & POLLIN) && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0;
 }
 
 void InstallSignalHandlers() {
@@ -46,6 +99,23 @@ void InstallSignalHandlers() {
   sa.sa_handler = HandleFatalSignal;
   sigemptyset(&sa.sa_mask);
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(sig, &sa, nullptr);
+  struct sigaction resume {};
+  resume.sa_handler = HandleContinue;
+  resume.sa_flags = SA_RESTART;
+  sigemptyset(&resume.sa_mask);
+  sigaction(SIGCONT, &resume, nullptr);
+  struct sigaction suspend {};
+  if (sigaction(SIGTSTP, nullptr, &suspend) == 0 && (suspend.sa_flags & SA_SIGINFO) == 0 &&
+      suspend.sa_handler != SIG_DFL && suspend.sa_handler != SIG_IGN) {
+    cursesSuspend = suspend;
+    suspend.sa_sigaction = HandleSuspend;
+    suspend.sa_flags |= SA_SIGINFO;
+    sigaction(SIGTSTP, &suspend, nullptr);
+  } else if ((suspend.sa_flags & SA_SIGINFO) && suspend.sa_sigaction != HandleSuspend) {
+    cursesSuspend = suspend;
+    suspend.sa_sigaction = HandleSuspend;
+    sigaction(SIGTSTP, &suspend, nullptr);
+  }
 #if !defined(__SANITIZE_ADDRESS__)
   sa.sa_flags = SA_RESETHAND;
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
@@ -91,6 +161,17 @@ const char kEnlargeRequest[] = "Please enlarge the terminal to at least 80 x 25 
 
 }  // namespace
 
+MonochromeLook MonochromeLookOf(std::uint8_t attr) {
+  const int fg = attr & 0x0F;
+  const int bg = (attr >> 4) & 0x07;
+  MonochromeLook look;
+  look.reverse = bg != 0;
+  look.dim = fg == 8;
+  look.bold = (fg & 8) != 0 && !look.dim;
+  look.blink = (attr & 0x80) != 0;
+  return look;
+}
+
 TerminalConsole::TerminalConsole() { liveConsole = this; }
 
 TerminalConsole::~TerminalConsole() {
@@ -122,6 +203,7 @@ DisplayKind TerminalConsole::openDisplay() {
   intrflush(stdscr, FALSE);
   loadTerminalKeys();
   leaveok(stdscr, FALSE);
+  NoteProgramMode();
 
   const char* noColor = std::getenv("NO_COLOR");
   bool wantColor = has_colors() && !(noColor != nullptr && noColor[0] != '\0');
@@ -187,11 +269,14 @@ void TerminalConsole::drawCell(int row, int column, const Cell& cell) {
   if (color_) {
     pair = PairFor(fg, bg, brightColors_);
     if ((fg & 8) && !brightColors_) attrs |= A_BOLD;
+    if (cell.attr & 0x80) attrs |= A_BLINK;
   } else {
-    if (bg != 0) attrs |= A_REVERSE;
-    if (fg & 8) attrs |= A_BOLD;
+    const MonochromeLook look = MonochromeLookOf(cell.attr);
+    if (look.reverse) attrs |= A_REVERSE;
+    if (look.bold) attrs |= A_BOLD;
+    if (look.dim) attrs |= A_DIM;
+    if (look.blink) attrs |= A_BLINK;
   }
-  if (cell.attr & 0x80) attrs |= A_BLINK;
 
   if (utf8_) {
     wchar_t wc[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
@@ -304,7 +389,12 @@ bool TerminalConsole::pollInput(bool wait) {
   int kind = get_wch(&wc);
   timeout(-1);
   if (kind == ERR) {
-    if (!inSequence) return false;
+    if (!inSequence) {
+      // A read that should have waited came back empty because the user is
+      // gone: end as on a hang-up signal, terminal restored.
+      if (wait && TerminalGone()) HandleFatalSignal(SIGHUP);
+      return false;
+    }
     decoder_.flush(pending_);
     return true;
   }
@@ -353,6 +443,11 @@ bool TerminalConsole::runShell(std::string_view message) {
   def_prog_mode();
   endwin();
   displayIsOpen = 0;
+  // A clear terminal, so that nothing on it from before passes for the
+  // shell's output.
+  const char* clearScreen = tigetstr("clear");
+  if (clearScreen != nullptr && clearScreen != reinterpret_cast<char*>(-1)) putp(clearScreen);
+  std::fflush(stdout);
   std::fwrite(message.data(), 1, message.size(), stdout);
   std::fputs("\n", stdout);
   std::fflush(stdout);

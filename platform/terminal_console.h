@@ -2,6 +2,7 @@
 // only place that talks to the terminal.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 
@@ -9,6 +10,19 @@
 #include "platform/key_decoder.h"
 
 namespace kelo::platform {
+
+// How a PC text attribute shows on a terminal without colours: a background
+// as reverse video, the intensity bit as bold, blinking as blinking. Dark
+// grey on its own (the colour of inactive menu items) is dim: it stands back
+// from normal text instead of out of it.
+struct MonochromeLook {
+  bool reverse = false;
+  bool bold = false;
+  bool dim = false;
+  bool blink = false;
+  bool operator==(const MonochromeLook&) const = default;
+};
+MonochromeLook MonochromeLookOf(std::uint8_t attr);
 
 class TerminalConsole : public Console {
  public:

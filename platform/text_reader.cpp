@@ -1,8 +1,6 @@
 #include "platform/text_reader.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <utility>
 
 #include "platform/input_error.h"
 #include "text/number_text.h"
@@ -21,18 +19,11 @@ std::string PlaceText(int line, int column) {
 
 }  // namespace
 
-bool TextReader::open(const std::string& path) {
+bool TextReader::open(const std::string& path, std::size_t maxBytes) {
   close();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
   std::string content;
-  try {
-    // A read error (the path is a directory, say) throws from the buffer.
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::ios_base::failure&) {
-    return false;
-  }
-  if (in.bad()) return false;
+  openStatus_ = ReadRegularFile(path, maxBytes, content);
+  if (openStatus_ != FileStatus::Ok) return false;
   openText(path, std::move(content));
   return true;
 }
@@ -44,6 +35,7 @@ void TextReader::openText(std::string name, std::string content) {
   line_ = 1;
   column_ = 1;
   open_ = true;
+  openStatus_ = FileStatus::Ok;
   failurePlace_.clear();
 }
 

@@ -2,7 +2,8 @@
 // configuration, project and graph files) character by character, line by
 // line, and numbers free-format, as these files have always been read.
 //
-// The whole file is read into memory when it is opened. Line ends may be
+// The whole file is read into memory when it is opened; what is larger than
+// the caller's limit is not read at all. Line ends may be
 // CR LF, LF or a lone CR. The end of the file is reached when no character is
 // left or the next one is the end-of-file mark (26).
 //
@@ -21,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/safe_open.h"
+
 namespace kelo::platform {
 
 inline constexpr char kEndOfFileMark = 26;
@@ -29,9 +32,11 @@ class TextReader {
  public:
   TextReader() = default;
 
-  // Reads the file at `path`; false when it cannot be opened or read (the
-  // reader is closed then).
-  bool open(const std::string& path);
+  // Reads the regular file at `path` whole, if it holds at most `maxBytes`
+  // (see safe_open.h); false when it cannot be opened or read, is no regular
+  // file or is larger (the reader is closed then, and openStatus() says why).
+  bool open(const std::string& path, std::size_t maxBytes = kTextFileLimit);
+  FileStatus openStatus() const { return openStatus_; }
   // Reads `content` as if it were the file `name` (the name shows in errors).
   void openText(std::string name, std::string content);
   void close();
@@ -85,6 +90,7 @@ class TextReader {
   int line_ = 1;
   int column_ = 1;
   bool open_ = false;
+  FileStatus openStatus_ = FileStatus::Missing;
   std::string failurePlace_;
 };
 

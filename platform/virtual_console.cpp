@@ -60,8 +60,10 @@ void VirtualConsole::delay(int milliseconds) {
   delays_.push_back(milliseconds);
 }
 
-bool VirtualConsole::runShell(std::string_view) {
+bool VirtualConsole::runShell(std::string_view message) {
   ++shellRuns_;
+  shellMessage_ = message;
+  if (inShell_) inShell_();
   return true;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,6 +36,7 @@ class VirtualConsole : public Console {
   int bells() const { return bells_; }
   const std::vector<int>& delays() const { return delays_; }
   int shellRuns() const { return shellRuns_; }
+  const std::string& shellMessage() const { return shellMessage_; }  // the line of the last shell
   int presents() const { return presents_; }
   bool displayOpen() const { return displayOpen_; }
   const PictureSource* picture() const { return picture_; }
@@ -50,6 +52,8 @@ class VirtualConsole : public Console {
 
   // Settings a test can change.
   void setCanShowPictures(bool can) { canShowPictures_ = can; }
+  // What the user does in the shell (changing directory, say).
+  void setInShell(std::function<void()> action) { inShell_ = std::move(action); }
 
   // Console.
   DisplayKind openDisplay() override;
@@ -70,6 +74,8 @@ class VirtualConsole : public Console {
   int errorTones_ = 0;
   int bells_ = 0;
   int shellRuns_ = 0;
+  std::string shellMessage_;
+  std::function<void()> inShell_;
   int presents_ = 0;
   std::vector<int> delays_;
   bool displayOpen_ = false;

@@ -98,10 +98,18 @@ std::optional<ColorScheme> ReadColorScheme(const std::string& path, ColorSetKind
   return scheme;
 }
 
-bool WriteDefaultColorFile() {
+namespace {
+
+void UseDefaultColors() {
   std::copy(ColorSet.entry.begin(), ColorSet.entry.end(), fileValues.begin());
   std::copy(MonoSet.entry.begin(), MonoSet.entry.end(), fileValues.begin() + kColorSchemeEntries);
   editedScheme = DefaultsInUse();
+}
+
+}  // namespace
+
+bool WriteDefaultColorFile() {
+  UseDefaultColors();
   return WriteColorFile();
 }
 
@@ -109,7 +117,15 @@ void LoadColorConfiguration() {
   bool saved = true;
   platform::TextReader reader;
   if (!reader.open(colorConfigPath)) {
-    saved = WriteDefaultColorFile();
+    if (reader.openStatus() == platform::FileStatus::Missing) {
+      saved = WriteDefaultColorFile();
+    } else {
+      // There but not readable as a colour file (no permission, a pipe or a
+      // device, far too large): it is left as it is, and this run goes on
+      // with the defaults.
+      UseDefaultColors();
+      saved = false;
+    }
   } else if (!ReadColorFile(reader)) {
     reader.close();
     saved = WriteDefaultColorFile();

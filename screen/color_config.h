@@ -27,8 +27,10 @@ extern ColorScheme editedScheme;
 
 // Start-up, after SetUpDisplay: fileValues, editedScheme and schemeInUse from
 // the file. A missing file, or one with something other than a number in it,
-// is replaced by the defaults. When even that cannot be written the defaults
-// are used and a notice says once that colours cannot be saved.
+// is replaced by the defaults (through a symbolic link, to the file it points
+// to). One that cannot be read (no permission, no regular file, far too
+// large) is left alone. Whenever the defaults are used without being written
+// a notice says once that colours cannot be saved.
 void LoadColorConfiguration();
 // The scheme of `kind` of display in the configuration file at `path`, for
 // callers without the screen: nothing is written and no global changes.

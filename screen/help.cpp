@@ -116,8 +116,10 @@ void ShowHelp(const std::string& name) {
       std::string(fileName), {platform::StartDirectory(), platform::InstalledDataDirectory()});
   platform::TextReader reader;
   HelpHeading heading;
-  if (!path || !reader.open(*path)) {
+  if (!path || (!reader.open(*path) && reader.openStatus() != platform::FileStatus::TooLarge)) {
     ShowHelpFileMissing();
+  } else if (!reader.isOpen()) {
+    ShowHelpFileMalformed(fileName);
   } else if (!ReadHeading(reader, heading)) {
     ShowHelpFileMalformed(fileName);
   } else {

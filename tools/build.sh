@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Kelo's set-up, build, run and test in one place.
 #   tools/build.sh run    install what the build needs, build, start Kelo in the demo directory
-#   tools/build.sh test   install, build twice (normal and address+undefined sanitizers), run every test
+#   tools/build.sh test   install, build twice (normal and address+undefined sanitizers), run every test;
+#                         then build the fuzz targets with clang and run each briefly (KELO_FUZZ_SECONDS, 10)
+#   tools/build.sh fuzz NAME [libFuzzer options...]
+#                         build the fuzz targets and run tests/fuzz/fuzz_NAME.cpp until stopped (or as
+#                         the options say), keeping what it finds in build-fuzz/tests/fuzz/corpus/NAME
 #   tools/build.sh build  install and build the normal build only
 set -euo pipefail
 
@@ -9,7 +13,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ clang libclang-rt-dev cmake ninja-build pkg-config
   libncurses-dev libchafa-dev libglib2.0-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   console-setup-linux hershey-fonts-data
@@ -37,6 +41,12 @@ build() {  # build <dir> [cmake options...]
   cmake --build "$dir" -j "$jobs"
 }
 
+# The libFuzzer build: clang, everything instrumented, only the fuzz targets as tests.
+build_fuzz() {
+  CC=clang CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELO_FUZZ=ON \
+    -DKELO_BUILD_BENCHMARKS=OFF -DKELO_FUZZ_SECONDS="${KELO_FUZZ_SECONDS:-10}"
+}
+
 case "${1:-}" in
   run)
     install_packages
@@ -58,10 +68,22 @@ case "${1:-}" in
     echo "== address+undefined sanitizer build"
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-sanitize --output-on-failure -j "$jobs" || status=1
+    echo "== fuzz targets (clang, libFuzzer), ${KELO_FUZZ_SECONDS:-10} s each"
+    build_fuzz
+    UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz || status=1
     exit $status
     ;;
+  fuzz)
+    name="${2:?usage: tools/build.sh fuzz NAME [libFuzzer options...]}"
+    shift 2
+    install_packages
+    build_fuzz
+    found="build-fuzz/tests/fuzz/corpus/$name"
+    mkdir -p "$found"
+    exec build-fuzz/bin/"fuzz_$name" -timeout=10 -rss_limit_mb=2048 "$@" "$found" "tests/fuzz/corpus/$name"
+    ;;
   *)
-    echo "usage: tools/build.sh run|test|build" >&2
+    echo "usage: tools/build.sh run|test|build|fuzz NAME" >&2
     exit 2
     ;;
 esac

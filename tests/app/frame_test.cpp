@@ -209,15 +209,20 @@ TEST_F(FrameTest, ShellReturnsToTheStartDirectory) {
   vc.key(Key::Enter).type("r");
   EXPECT_FALSE(Run());
   auto before = Cells();
-  std::filesystem::current_path(dir.path() / "elsewhere");  // as if the user moved in the shell
+  std::string onPage;
+  vc.setInShell([&] {
+    onPage = vc.text(1, 1, 29);
+    std::filesystem::current_path(dir.path() / "elsewhere");  // the user moves
+  });
   vc.key(Key::Enter).type("r").type("s");
-  // The start directory is where the program started: go back there first.
-  std::filesystem::current_path(dir.path());
   EXPECT_FALSE(Run());
   EXPECT_EQ(vc.shellRuns(), 1);
   EXPECT_EQ(Cells(), before);
   EXPECT_FALSE(vc.page().cursorVisible);
   EXPECT_EQ(platform::CurrentDirectory(), dir.path().string());
+  // The page keeps its line; the terminal gets the one a shell really ends by.
+  EXPECT_EQ(onPage, "Type <EXIT> to return to KELO");
+  EXPECT_EQ(vc.shellMessage(), "Type exit (or press Ctrl-D) to return to KELO");
 }
 
 TEST_F(FrameTest, ClearAllDataAsksFirst) {

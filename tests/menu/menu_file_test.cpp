@@ -1,8 +1,13 @@
 #include "menu/menu_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
+#include <vector>
 
 #include "platform/input_error.h"
 #include "support/test_support.h"
@@ -196,6 +201,11 @@ TEST(MenuFile, MalformedFilesThrowInputError) {
       {"h\nA 1 1 2 80 3 0\n", "read menu", platform::kErrorRangeCheck, "line 2, column 15"},
       {"h\nA 6 1 2 80 3 1\nB 16 1 1 0 4 Item\nI.HLP\n", "read menu", platform::kErrorRangeCheck,
        "line 2, column 15"},
+      // A submenu stands one level below its menu: not on the same level, not two below.
+      {"h\nA 1 1 2 80 3 1\nB 1 1 1 0 4 Sub\nS.HLP\nC 2 1 2 20 3 1\nD 1 1 1 0 4 Sub\nS.HLP\nE 2 1 2 20 3 1\n",
+       "read menu", platform::kErrorRangeCheck, "line 8, column 15"},
+      {"h\nA 1 1 2 80 3 1\nB 1 1 1 0 4 Sub\nS.HLP\nC 3 1 2 20 3 1\n", "read menu", platform::kErrorRangeCheck,
+       "line 5, column 15"},
   };
   for (const Case& c : cases) {
     test::TempDir dir;
@@ -210,6 +220,56 @@ TEST(MenuFile, MalformedFilesThrowInputError) {
       EXPECT_EQ(e.place, c.place) << c.content;
     }
   }
+}
+
+// A chain of submenus, each the first item's, at the given levels.
+std::string Chain(const std::vector<int>& levels) {
+  std::string text = "h\n";
+  for (int level : levels) text += "A " + std::to_string(level) + " 1 2 20 3 1\nB 1 1 1 0 4 Sub\nS.HLP\n";
+  return text + "A " + std::to_string(levels.back() + 1) + " 1 2 20 3 1\nB 16 1 1 0 4 End\nE.HLP\n";
+}
+
+TEST(MenuFile, MenusNestFiveLevelsDeepAndNoDeeper) {
+  test::TempDir dir;
+  std::unique_ptr<Menu> top = LoadMenuFile(dir.write("ok.MNI", Chain({1, 2, 3, 4})).string());
+  ASSERT_TRUE(top);
+  const Menu* menu = top.get();
+  for (int level = 2; level <= kMenuLevels; ++level) {
+    menu = menu->item(1).submenu.get();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->level, level);
+  }
+  EXPECT_FALSE(menu->item(1).submenu);
+
+  // A sixth level, and a file of 70,000 nested submenus that all claim
+  // level 2 (the reader used to recurse once a submenu and ran out of stack).
+  for (const std::string& content : {Chain({1, 2, 3, 4, 5}), Chain(std::vector<int>(70000, 2))}) {
+    const auto path = dir.write("deep.MNI", content).string();
+    try {
+      LoadMenuFile(path);
+      ADD_FAILURE() << "no InputError";
+    } catch (const platform::InputError& e) {
+      EXPECT_EQ(e.operation, "read menu");
+      EXPECT_EQ(e.errorNumber, platform::kErrorRangeCheck);
+    }
+  }
+}
+
+// What is there but is no menu file to read (a named pipe, a directory, a
+// file far larger than any menu file) is refused with an input error at
+// once, not waited on, read without end or taken for a missing file.
+TEST(MenuFile, WhatIsNoFileToReadIsAnInputError) {
+  test::TempDir dir;
+  ASSERT_EQ(mkfifo((dir.path() / "pipe.MNI").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir.path() / "folder.MNI");
+  dir.write("large.MNI", "Heading\n" + std::string(std::size_t{5} << 20, ' '));
+  alarm(10);  // a blocking open would wait here for good
+  for (const char* name : {"pipe.MNI", "folder.MNI", "large.MNI"}) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(LoadMenuFile((dir.path() / name).string()), platform::InputError);
+  }
+  alarm(0);
+  EXPECT_EQ(LoadMenuFile((dir.path() / "absent.MNI").string()), nullptr);
 }
 
 TEST(MenuFile, FindMenuFileLooksInTheCurrentDirectoryRegardlessOfCase) {

@@ -1,6 +1,11 @@
 #include "platform/text_reader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/input_error.h"
 #include "support/test_support.h"
@@ -128,6 +133,45 @@ TEST(TextReader, OpensFilesAndReportsMissingOnes) {
   ASSERT_TRUE(r.open((dir.path() / "a.txt").string()));
   EXPECT_EQ(r.fileName(), (dir.path() / "a.txt").string());
   EXPECT_EQ(r.readInteger(), 42);
+}
+
+// Named pipes, devices and directories are refused at once, without waiting
+// for a writer or reading without end, and so is a file over the limit.
+TEST(TextReader, RefusesWhatIsNotARegularFileWithoutWaiting) {
+  test::TempDir dir;
+  const std::string fifo = (dir.path() / "pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "zero");
+  std::filesystem::create_directory(dir.path() / "folder");
+  dir.write("big", std::string(1000, '7'));
+  alarm(10);  // a blocking open would hang here for good
+  struct Case {
+    std::string name;
+    std::size_t limit;
+    FileStatus status;
+  } cases[] = {
+      {"pipe", kTextFileLimit, FileStatus::NotRegular}, {"zero", kTextFileLimit, FileStatus::NotRegular},
+      {"folder", kTextFileLimit, FileStatus::NotRegular}, {"big", 999, FileStatus::TooLarge},
+      {"missing", kTextFileLimit, FileStatus::Missing},   {"big", 1000, FileStatus::Ok},
+  };
+  for (const Case& c : cases) {
+    TextReader r;
+    EXPECT_EQ(r.open((dir.path() / c.name).string(), c.limit), c.status == FileStatus::Ok) << c.name;
+    EXPECT_EQ(r.openStatus(), c.status) << c.name;
+  }
+
+  // Writing: a pipe without a reader and a directory are refused; a
+  // character device only where the caller allows one.
+  EXPECT_EQ(OpenForAppending(fifo, true), -1);
+  EXPECT_EQ(OpenForAppending((dir.path() / "folder").string(), true), -1);
+  EXPECT_EQ(OpenForAppending("/dev/null", false), -1);
+  for (const std::string& path : {std::string("/dev/null"), (dir.path() / "new").string()}) {
+    const int fd = OpenForAppending(path, true);
+    EXPECT_GE(fd, 0) << path;
+    EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "blocking once open";
+    close(fd);
+  }
+  alarm(0);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The colour configuration file and the two colour utilities, on the virtual
 // console in a temporary start directory.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +159,65 @@ TEST_F(ColorConfigTest, SomethingNotANumberIsReplacedByTheDefaults) {
     EXPECT_EQ(dir.read("kelo.sys"), kDefaultFile);
     EXPECT_EQ(schemeInUse, ColorSet);
   }
+}
+
+// A kelo.sys that is there but cannot be read as a colour file is kept as it
+// is: the run goes on with the defaults and says once that they cannot be
+// saved. (A file without read permission is one, but root reads it anyway.)
+TEST_F(ColorConfigTest, AFileThatCannotBeReadIsLeftAlone) {
+  namespace fs = std::filesystem;
+  const fs::path path = dir.path() / "kelo.sys";
+  const std::string large(std::size_t{5} << 20, '7');
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> unchanged;
+  } cases[] = {
+      {"a named pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, [&] { return fs::is_fifo(path); }},
+      {"far too large", [&] { dir.write("kelo.sys", large); }, [&] { return dir.read("kelo.sys") == large; }},
+      {"unreadable",
+       [&] {
+         dir.write("kelo.sys", "1\r\n2\r\n");
+         fs::permissions(path, fs::perms::none);
+       },
+       [&] {
+         fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+         return dir.read("kelo.sys") == "1\r\n2\r\n";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string(c.what) == "unreadable" && geteuid() == 0) continue;
+    fs::remove(path);
+    c.make();
+    UseDisplay(DisplayKind::Color);
+    UseScheme(MonoSet);
+    vc->key(Key::Enter);  // for the notice
+    LoadColorConfiguration();
+    EXPECT_EQ(vc->pendingKeys(), 0u) << "the notice took its key";
+    EXPECT_TRUE(c.unchanged());
+    EXPECT_EQ(schemeInUse, ColorSet);
+    EXPECT_EQ(fileValues[13], 248);
+    EXPECT_EQ(fileValues[35], 7);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
+  }
+}
+
+// Through a symbolic link the defaults and the changes go to the file it
+// points to; the link stays a link.
+TEST_F(ColorConfigTest, WritesThroughASymbolicLink) {
+  namespace fs = std::filesystem;
+  fs::create_directory(dir.path() / "settings");
+  fs::create_symlink("settings/colours", dir.path() / "kelo.sys");  // dangling until written
+  LoadColorConfiguration();
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "kelo.sys"));
+  EXPECT_EQ(dir.read("settings/colours"), kDefaultFile);
+
+  editedScheme[TextColor] = 15;
+  SaveColorChanges();
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "kelo.sys"));
+  EXPECT_EQ(Lines(dir.read("settings/colours"))[0], "15");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "settings"), {}), 1);
 }
 
 TEST_F(ColorConfigTest, ColorUtilityScreen) {

@@ -187,15 +187,17 @@ TEST_F(HelpTest, MissingFileBox) {
 }
 
 TEST_F(HelpTest, MalformedHeadingIsReportedAndTheProgramGoesOn) {
-  const char* headings[] = {
+  const std::string outsize = "5 3 75 22 Title\r\n" + std::string(std::size_t{5} << 20, 'x');
+  const std::string headings[] = {
       "5 3 seventy 22 Title\r\nText\r\n",  // not a number
       "5 3 75\r\n",                        // the file ends before the fourth number
       "0 3 75 22 Title\r\nText\r\n",       // off the screen
       "5 3 75 81 Title\r\nText\r\n",
       "5 3 75 5 Title\r\nText\r\n",        // no room for a line and the prompt
+      outsize,                             // far larger than any help file: not read at all
   };
-  for (const char* heading : headings) {
-    SCOPED_TRACE(heading);
+  for (const std::string& heading : headings) {
+    SCOPED_TRACE(heading.substr(0, 40));
     dir.write("bad.hlp", heading);
     EXPECT_FALSE(Show("bad.hlp"));
     EXPECT_EQ(vc.text(11, 1, 1), "\xD6");
