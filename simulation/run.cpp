@@ -81,6 +81,8 @@ class ScreenOutput {
     ClearRow(3);
     ClearRow(4);
     ClearRow(7);
+    // The dewatering of the point before does not stay under this one.
+    ClearRow(8);
     Put(1, 3, "          Drawdown at Observation point: ");
     Put(42, 3, point.name);
     Put(1, 4, "          Location --  X: ");
@@ -354,11 +356,13 @@ int SelectObservationPoint() {
     for (int i = top; i < top + shown; ++i) {
       const int r = i - top + 1;
       WriteLine(1, r, Attr(MenuColor), std::string(12, ' '));
-      // Names are padded to their full length so that a shorter one does
-      // not leave the end of the one it replaces on the row.
-      std::string name = wellField.observationPoint(i).name;
-      name.resize(std::max(name.size(), kWellNameLength), ' ');
+      const std::string& name = wellField.observationPoint(i).name;
       WriteLine(13, r, i == current ? Attr(MenuHighlightCharacter) : Attr(MenuColor), name);
+      // Blanks up to the full name length, so that a shorter name does not
+      // leave the end of the one it replaces on the row.
+      if (name.size() < kWellNameLength)
+        WriteLine(13 + static_cast<int>(name.size()), r, Attr(MenuColor),
+                  std::string(kWellNameLength - name.size(), ' '));
     }
   };
   draw();

@@ -248,6 +248,52 @@ TEST(Report, PagesEndPastTheirLineCount) {
   EXPECT_EQ(shorter[tableEnd + 4], "  Observation well data:");
 }
 
+TEST(Report, EachResultLineEndsAPageWhereItIsCounted) {
+  // Points all 100 ft from the wells; the header leaves the counter at
+  // 29 + wells + points. Each case puts a different line on the 55th count.
+  struct Case {
+    const char* what;
+    int wells, points, steps;
+    bool unconfined;
+    double discharge;
+    std::string before, after;  // the lines around the first form feed
+  };
+  const std::string time = "     Time into simulation: ";
+  const std::string location = "          Location -- X: ";
+  const std::string well = "               DrawDown caused by pumping well: ";
+  const std::string total = "            Total DrawDown in Confined Aquifer: ";
+  const std::string dewatered = "          Aquifer is dewatered";
+  const std::string corrected = "            Total Drawdown correct for water Table: ";
+  const Case cases[] = {
+      {"the time line", 1, 24, 1, false, 500, "=============", time},
+      {"after the two point lines", 1, 22, 1, false, 500, location, well},
+      {"the total", 1, 20, 1, false, 500, well, total},
+      {"the point's end", 1, 19, 1, false, 500, total, ""},
+      {"dewatered", 1, 19, 1, true, 500, total, dewatered},
+      {"corrected", 1, 18, 1, true, 500, dewatered, corrected},
+      // The step's end makes 55 but ends no page; the next time line does.
+      {"the step's end", 9, 1, 2, true, 1, "", time + "        2.00000 Days."},
+  };
+  for (const Case& c : cases) {
+    WellField field = OneWellOnePoint();
+    field.pumpingWellCount = field.observationPointCount = 0;
+    for (int w = 1; w <= c.wells; ++w) AddWell(field, "PW", 0, 0, c.discharge);
+    for (int p = 1; p <= c.points; ++p) AddPoint(field, "OW", 100, 0);
+    field.stepCount = c.steps;
+    if (c.unconfined) {
+      field.aquiferType = AquiferType::Unconfined;
+      field.aquifer.conductivity = 500;
+      field.aquifer.thickness = 20;
+    }
+    const std::vector<std::string> lines = Lines(Report(field));
+    const std::size_t ff = Find(lines, "\f");
+    ASSERT_LT(ff, lines.size()) << c.what;
+    EXPECT_EQ(lines[ff - 1].substr(0, c.before.size()), c.before) << c.what;
+    EXPECT_EQ(c.after.empty() ? lines[ff + 1] : lines[ff + 1].substr(0, c.after.size()), c.after) << c.what;
+    EXPECT_LT(Find(lines, "  Results:"), ff) << c.what;
+  }
+}
+
 TEST(Report, KeyCutsTheListOfPointsShort) {
   WellField field = OneWellOnePoint();
   AddPoint(field, "OW-2", 1, 2);

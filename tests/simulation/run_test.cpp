@@ -121,6 +121,12 @@ TEST_F(RunTest, UnconfinedScreenShowsDewateringOnlyForThatPoint) {
   EXPECT_EQ(WindowRow(8), Padded(""));
   EXPECT_EQ(WindowRow(9).substr(0, 52), "            Total Drawdown correct for water Table: ");
 
+  // While Far's own values are shown, Near's dewatering is gone.
+  test::TypeKeys(vc, "xxx");
+  EXPECT_THROW(ScreenRun(Pacing::Stepping), ScriptExhausted);
+  EXPECT_EQ(WindowRow(3).substr(0, 46), "          Drawdown at Observation point: Far  ");
+  EXPECT_EQ(WindowRow(8), Padded(""));
+
   test::TypeKeys(vc, "xx");
   EXPECT_THROW(ScreenRun(Pacing::Stepping), ScriptExhausted);
   EXPECT_EQ(WindowRow(3).substr(0, 46), "          Drawdown at Observation point: Near ");
@@ -225,6 +231,22 @@ TEST_F(ReportTest, SpoolFileThatCannotBeOpenedIsNamed) {
   test::TypeKeys(vc, "<Enter>y");
   RunAction(17);
   EXPECT_NE(dir.read("missing/kelo.prn").find("Results:"), std::string::npos);
+}
+
+TEST_F(ReportTest, FailedPrintingSaysTheReportIsIncomplete) {
+  // A file size limit makes every write past 10 bytes fail (EFBIG).
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 10;
+  setrlimit(RLIMIT_FSIZE, &small);
+  test::TypeKeys(vc, "<Enter>y");
+  EXPECT_THROW(RunAction(17), ScriptExhausted);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  const std::string message = ExhaustedRow(12);
+  EXPECT_NE(message.find("Printing to "), std::string::npos) << message;
+  EXPECT_NE(message.find("kelo.prn failed: File too large - report incomplete"), std::string::npos) << message;
 }
 
 class FileTest : public RunTest {
@@ -358,6 +380,7 @@ TEST_F(RunTest, SelectWellScrollsThroughTwelvePoints) {
   EXPECT_EQ(vc.errorTones(), 2);
   EXPECT_EQ(row(1), std::string(12, ' ') + "P1        ");
   EXPECT_EQ(vc.exhaustedPage().at(8, 15).attr, highlight);
+  EXPECT_EQ(vc.exhaustedPage().at(8, 17).attr, Attr(MenuColor));  // only the name is highlighted
   EXPECT_EQ(ExhaustedRow(18)[1], '\xC0');
 
   // Ten Downs: point 11 highlighted on the last row, the list moved by one.
