@@ -7,6 +7,7 @@
 
 #include "graph/graph_action.h"
 #include "graph/graph_data.h"
+#include "graph/print_graph.h"
 #include "printer/printer.h"
 #include "graph/resources.h"
 #include "menu/menu_file.h"
@@ -388,6 +389,7 @@ int RunKelo() {
   platform::SetStartDirectory(platform::CurrentDirectory());
   OpenPrinterDevice(platform::StartDirectory());
   ReleaseGraphData();  // no graph file loaded yet
+  printVersionText = versionText;
   ResetWellField();
 
   std::optional<std::string> menuFile = FindMenuFile();

@@ -16,6 +16,7 @@ namespace {
 constexpr int kMaxFontNumber = 10;
 constexpr int kMaxAdapterNumber = 10;
 constexpr int kDottedPeriod = 3;  // one pixel on, two off
+constexpr std::size_t kMaxLabels = 1000;  // texts kept for a console to write over the picture
 
 // Pixels per font unit of a stroked font at size 1. At size 4 the digits of
 // the small font are 9 pixels high and a five-character axis number such as
@@ -81,6 +82,10 @@ int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 // The pixels of a line, the same whichever end it is drawn from; `step`
 // gets each pixel's distance in steps from (x1, y1), for the dotted style.
+// Pixel k along the major axis lies at b0 + round(k * db / da) across it
+// (halves away from the first end), stepped without a division per pixel;
+// only the part of the major axis on the screen is traced, whatever the
+// coordinates.
 template <typename Plot>
 void TraceLine(int x1, int y1, int x2, int y2, Plot plot) {
   long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
@@ -99,14 +104,30 @@ void TraceLine(int x1, int y1, int x2, int y2, Plot plot) {
   const long long adb = std::llabs(db);
   const long long limit = xMajor ? GraphicsScreen::kWidth : GraphicsScreen::kHeight;
   const long long kFirst = std::max(0LL, -a0), kLast = std::min(n, limit - 1 - a0);
+  if (kFirst > kLast) return;
+  if (n == 0) {
+    plot(static_cast<int>(xMajor ? a0 : b0), static_cast<int>(xMajor ? b0 : a0), 0);
+    return;
+  }
+  // b - b0 = (2 k adb + n) div 2n, kept as a quotient and a remainder.
+  __extension__ using Wide = __int128;  // 2 kFirst adb may pass 64 bits
+  const Wide start = static_cast<Wide>(2) * kFirst * adb + n;
+  const long long twoN = 2 * n, twoAdb = 2 * adb;
+  long long quotient = static_cast<long long>(start / twoN);
+  long long remainder = static_cast<long long>(start % twoN);
   for (long long k = kFirst; k <= kLast; ++k) {
-    const long long b = n == 0 ? b0 : b0 + bStep * ((2 * k * adb + n) / (2 * n));
+    const long long b = b0 + bStep * quotient;
     const long long a = a0 + k;
     const long long step = reversed ? n - k : k;
     if (xMajor)
       plot(static_cast<int>(a), static_cast<int>(b), step);
     else
       plot(static_cast<int>(b), static_cast<int>(a), step);
+    remainder += twoAdb;  // adb <= n: the quotient grows by 1 at most
+    if (remainder >= twoN) {
+      remainder -= twoN;
+      ++quotient;
+    }
   }
 }
 
@@ -170,7 +191,10 @@ void GraphicsScreen::resetDefaults() {
   vertical_ = VerticalJustify::Top;
 }
 
-void GraphicsScreen::clear() { pixels_.fill(0); }
+void GraphicsScreen::clear() {
+  pixels_.fill(0);
+  labels_.clear();
+}
 
 void GraphicsScreen::setBackground(int colour) {
   if (colour >= 0 && colour < kColours) background_ = colour;
@@ -248,6 +272,14 @@ void GraphicsScreen::text(int x, int y, std::string_view text) {
   if (vertical_ == VerticalJustify::Centre) top = y - boxHeight / 2;
   if (vertical_ == VerticalJustify::Bottom) top = y - boxHeight + 1;
   const auto c = static_cast<std::uint8_t>(colour_ & 15);
+  platform::PictureLabel label{left, top, boxWidth, boxHeight, vertical, c, std::string(text)};
+  const auto same = std::find_if(labels_.begin(), labels_.end(), [&](const platform::PictureLabel& l) {
+    return l.left == left && l.top == top && l.width == boxWidth && l.height == boxHeight && l.vertical == vertical;
+  });
+  if (same != labels_.end())
+    *same = std::move(label);
+  else if (labels_.size() < kMaxLabels)
+    labels_.push_back(std::move(label));
   if (RegisteredFont(font_) != nullptr)
     strokedText(left, top, text, c);
   else

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 
@@ -208,6 +209,10 @@ class GraphicsScreen final : public platform::PictureSource {
   int shownColour(int x, int y) const;
   // Every pixel's colour number, row by row.
   std::span<const std::uint8_t> pixels() const override { return pixels_; }
+  // Every text drawn since the last clear, with the box it covers; a text
+  // drawn again over the same box in the same direction replaces the one
+  // there.
+  std::span<const platform::PictureLabel> labels() const override { return labels_; }
   // The display memory as the printer reads it: the first bit plane, bit 0
   // of each pixel's colour number, 80 bytes a row, bit 7 of a byte the
   // leftmost pixel. Offsets past the end read 0.
@@ -224,6 +229,7 @@ class GraphicsScreen final : public platform::PictureSource {
   void strokedText(int left, int top, std::string_view text, std::uint8_t colour);
 
   std::array<std::uint8_t, static_cast<std::size_t>(kWidth) * kHeight> pixels_{};
+  std::vector<platform::PictureLabel> labels_;
   int colour_ = 15;
   int background_ = 0;
   LineStyle lineStyle_ = LineStyle::Solid;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/keys.h"
@@ -45,6 +46,16 @@ inline constexpr std::array<std::uint32_t, 16> kPalette = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
+// A text drawn on a picture: the box it covers in pixels, its direction,
+// its colour number and its code page 437 characters. A console that shows
+// the picture too coarsely to read such text writes it over the picture.
+struct PictureLabel {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool vertical = false;  // reading upward
+  std::uint8_t colour = 0;
+  std::string text;
+};
+
 // A picture the console can show in place of the text page: 640 x 480
 // colour numbers 0 to 15, row by row, in the palette above; colour 0 shows
 // as the background colour. The graphics screen is one.
@@ -54,6 +65,8 @@ class PictureSource {
   static constexpr int kHeight = 480;
   virtual std::span<const std::uint8_t> pixels() const = 0;
   virtual int background() const = 0;
+  // The texts drawn on the picture, in the order drawn.
+  virtual std::span<const PictureLabel> labels() const { return {}; }
 
  protected:
   ~PictureSource() = default;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 #include <cstring>
 
@@ -238,6 +239,97 @@ bool PictureRenderer::render(const PictureSource& screen, int columns, int rows)
     g_string_free(printed, TRUE);
   }
   return true;
+}
+
+std::vector<LabelCell> PlaceLabels(std::span<const PictureLabel> labels, int columns, int rows) {
+  std::vector<LabelCell> out;
+  if (columns <= 0 || rows <= 0) return out;
+  const double cellWidth = static_cast<double>(PictureSource::kWidth) / columns;
+  const double cellHeight = static_cast<double>(PictureSource::kHeight) / rows;
+  // Where each label goes: its first cell and the step to the next one.
+  struct Place {
+    int row = 0, column = 0, rowStep = 0, columnStep = 0, length = 0;
+    bool shown = false;
+  };
+  std::vector<Place> places(labels.size());
+  std::vector<int> owner(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), -1);
+  auto ownerAt = [&](int row, int column) -> int& {
+    return owner[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)];
+  };
+  auto inside = [&](int row, int column) { return row >= 0 && row < rows && column >= 0 && column < columns; };
+  auto mark = [&](const Place& p, int who) {
+    for (int i = 0; i < p.length; ++i)
+      if (inside(p.row + p.rowStep * i, p.column + p.columnStep * i))
+        ownerAt(p.row + p.rowStep * i, p.column + p.columnStep * i) = who;
+  };
+  // The labels a place would touch, the cells either end included.
+  auto touching = [&](const Place& p) {
+    std::vector<int> touched;
+    for (int i = -1; i <= p.length; ++i) {
+      const int r = p.row + p.rowStep * i, c = p.column + p.columnStep * i;
+      if (inside(r, c) && ownerAt(r, c) >= 0 &&
+          std::find(touched.begin(), touched.end(), ownerAt(r, c)) == touched.end())
+        touched.push_back(ownerAt(r, c));
+    }
+    return touched;
+  };
+  // Labels of one run: the same direction and size, on one line or one
+  // above the other (numbers along an axis).
+  auto sameRun = [](const PictureLabel& a, const PictureLabel& b) {
+    return a.vertical == b.vertical && a.height == b.height && a.width == b.width &&
+           (a.top == b.top || a.left == b.left);
+  };
+  for (std::size_t n = 0; n < labels.size(); ++n) {
+    const PictureLabel& label = labels[n];
+    Place& p = places[n];
+    p.length = static_cast<int>(std::min<std::size_t>(label.text.size(), 1000));
+    if (p.length == 0) continue;
+    const double middleX = label.left + label.width / 2.0, middleY = label.top + label.height / 2.0;
+    // Across the text: the nearest line of cells, and the one next to it on
+    // the side of the box's middle, should that line be taken.
+    Place other = p;
+    if (label.vertical) {
+      const double across = middleX / cellWidth;
+      p.column = static_cast<int>(std::floor(across));
+      p.row = static_cast<int>(std::floor(middleY / cellHeight + p.length / 2.0 - 0.5));  // the bottom one
+      p.rowStep = -1;
+      other = p;
+      other.column += across - p.column < 0.5 ? -1 : 1;
+    } else {
+      const double across = middleY / cellHeight;
+      p.row = static_cast<int>(std::floor(across));
+      p.column = static_cast<int>(std::floor(middleX / cellWidth - p.length / 2.0 + 0.5));
+      p.columnStep = 1;
+      other = p;
+      other.row += across - p.row < 0.5 ? -1 : 1;
+    }
+    std::vector<int> touched = touching(p);
+    if (!touched.empty() && touching(other).empty() && inside(other.row, other.column)) {
+      p = other;
+      touched.clear();
+    }
+    if (!touched.empty()) {
+      // The last of a run takes the place of those it touches, so that the
+      // run shows its end.
+      if (n + 1 < labels.size() && sameRun(label, labels[n + 1])) continue;
+      for (int who : touched) {
+        mark(places[static_cast<std::size_t>(who)], -1);
+        places[static_cast<std::size_t>(who)].shown = false;
+      }
+    }
+    mark(p, static_cast<int>(n));
+    p.shown = true;
+  }
+  for (std::size_t n = 0; n < labels.size(); ++n) {
+    const Place& p = places[n];
+    if (!p.shown) continue;
+    for (int i = 0; i < p.length; ++i) {
+      const int r = p.row + p.rowStep * i, c = p.column + p.columnStep * i;
+      if (inside(r, c))
+        out.push_back({r, c, static_cast<std::uint8_t>(labels[n].text[static_cast<std::size_t>(i)]), labels[n].colour});
+    }
+  }
+  return out;
 }
 
 }  // namespace kelo::platform

@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace kelo::platform {
 
 class PictureSource;  // platform/console.h
+struct PictureLabel;  // platform/console.h
 
 enum class PictureMode { Symbols, Sixels, Kitty, Iterm2 };
 
@@ -40,6 +42,28 @@ struct SymbolCell {
   std::uint8_t fgColour = 0;
   std::uint8_t bgColour = 0;
 };
+
+// One character of a picture's text written over the picture in symbols
+// mode, where text of a few pixels is unreadable: at (row, column) from 0,
+// the code page 437 character in the text's colour number.
+struct LabelCell {
+  int row = 0;
+  int column = 0;
+  std::uint8_t ch = ' ';
+  std::uint8_t colour = 0;
+};
+
+// Where the labels go on `columns` x `rows` cells covering the picture:
+// each at the cells nearest to its box, a horizontal text along the row
+// through the box's middle, centred on it; a vertical one down the column
+// through its middle, one character per row, reading upward. A label that
+// would touch one placed before it (no blank cell between them) moves to
+// the next line of cells on the side of its middle; when that is taken too
+// it is left out, unless it ends a run of labels (the next one differs in
+// direction or size, or lies on neither its row nor its column): then it
+// takes the place of those it touches, so that numbers along an axis show
+// the first and the last. Characters beyond the cells are left out.
+std::vector<LabelCell> PlaceLabels(std::span<const PictureLabel> labels, int columns, int rows);
 
 class PictureRenderer {
  public:

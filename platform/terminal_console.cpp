@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/cp437.h"
@@ -186,6 +187,10 @@ DisplayKind TerminalConsole::openDisplay() {
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  // What pictures the terminal takes, asked (if need be) while the terminal
+  // is still in its own modes, before curses takes it.
+  std::optional<PictureChoice> pictures;
+  if (!painter_) pictures = ChoosePictureMode();
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     std::fputs("kelo: cannot use this terminal (check TERM)\n", stderr);
     std::exit(1);
@@ -223,7 +228,7 @@ DisplayKind TerminalConsole::openDisplay() {
   }
   repaintAll_ = true;
   shownCursor_ = -1;
-  if (!painter_) InstallTerminalPictures(*this);
+  if (pictures) InstallTerminalPictures(*this, *pictures);
   checkSize();
   return color_ ? DisplayKind::Color : DisplayKind::Monochrome;
 }

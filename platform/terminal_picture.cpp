@@ -1,6 +1,7 @@
 // The graphics screen on the terminal. In symbols mode the picture is a grid
 // of block symbols drawn through ncurses like the text page, so curses keeps
-// a true picture of the terminal. In the pixel modes (kitty, iTerm2, sixels)
+// a true picture of the terminal, and the texts drawn on the picture are
+// written over the symbols as characters. In the pixel modes (kitty, iTerm2, sixels)
 // the image bytes go straight to the terminal after curses has refreshed,
 // with the cursor hidden; taking the image away clears the terminal, and the
 // console then has curses repaint the page in full.
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/picture.h"
 #include "platform/terminal_console.h"
 
@@ -79,6 +81,13 @@ class TerminalPicture {
           const SymbolCell& cell = renderer_.cell(row, column);
           console_.drawPictureCell(row + 1, column + 1, cell.symbol, cell.fgColour, cell.bgColour);
         }
+      // Text of a few pixels is lost in block symbols: write it over them
+      // as characters on the picture's background.
+      for (const LabelCell& label : PlaceLabels(screen.labels(), renderer_.columns(), renderer_.rows())) {
+        const int colour = label.colour == 0 ? screen.background() : label.colour;
+        console_.drawPictureCell(label.row + 1, label.column + 1, static_cast<wchar_t>(Cp437ToUnicode(label.ch)),
+                                 colour, screen.background());
+      }
       refresh();
       return true;
     }
@@ -106,10 +115,10 @@ class TerminalPicture {
 
 }  // namespace
 
-void InstallTerminalPictures(TerminalConsole& console) {
-  auto picture = std::make_shared<TerminalPicture>(console, DetectPictureMode());
+void InstallTerminalPictures(TerminalConsole& console, const PictureChoice& choice) {
+  auto picture = std::make_shared<TerminalPicture>(console, choice.mode);
   console.setPicturePainter([picture](const PictureSource& screen, bool full) { return picture->paint(screen, full); },
-                            [picture] { picture->erase(); }, true);
+                            [picture] { picture->erase(); }, choice.canShow);
 }
 
 }  // namespace kelo::platform

@@ -2,12 +2,15 @@
 // picture hook to the picture renderer.
 #pragma once
 
+#include "platform/terminal_query.h"
+
 namespace kelo::platform {
 
 class TerminalConsole;
 
-// Detects once what the terminal can show (DetectPictureMode) and installs
-// the painter and eraser on `console`. Called when the display is opened.
-void InstallTerminalPictures(TerminalConsole& console);
+// Installs the painter and eraser of the chosen mode (ChoosePictureMode,
+// made once before the display is taken) on `console`. Called when the
+// display is opened.
+void InstallTerminalPictures(TerminalConsole& console, const PictureChoice& choice);
 
 }  // namespace kelo::platform

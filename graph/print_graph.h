@@ -1,0 +1,38 @@
+// The printed graph: a text header, the graph as ESC/P bit-image bands of
+// eight rows, and two status lines, to the printer channel.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "graphics/graphics.h"
+#include "menu/menu.h"
+
+namespace kelo {
+
+// The version the header names ("KELO Ver ..."); set at start-up.
+extern std::string printVersionText;
+
+// The bit-image mode of codes 24 to 28 (1, 2, 3, 4, 6); 0 for other codes.
+int BitImageMode(ActionCode code);
+
+// The bytes of the screen image: line spacing of 8 dots, one band of eight
+// rows per line (ESC "L" for mode 1, ESC "*" mode otherwise, then one byte a
+// column, the band's top row in bit 7), line spacing back to 1/6 inch. A
+// pixel prints as a dot when bit 0 of its colour number is 1.
+void AppendScreenImage(const graphics::GraphicsScreen& g, int bitImageMode, std::string& out);
+
+// Sends the printer reset until the printer takes it. On failure the top
+// line of the screen asks the user to fix the printer, the next one tells
+// the spool file and the reason; Enter (or any key) tries again, opening the
+// spool anew, and Esc gives up. True when the printer took the reset.
+bool CheckPrinter();
+void PrintGraphHeader();
+void PrintScreenImage(const graphics::GraphicsScreen& g, int bitImageMode);
+void PrintGraphStatus(const std::string& graphFileName, bool yReversed);
+
+// Codes 24 to 28, with graphData loaded and the text screen saved and
+// blanked: check, header, plot, image, status, graphics screen closed.
+void PrintGraph(ActionCode code, const std::string& graphFileName, bool yReversed);
+
+}  // namespace kelo
