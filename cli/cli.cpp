@@ -36,10 +36,12 @@ constexpr const char* kFooter =
 
 // What the command line asked for.
 struct Request {
+  GraphOptions graph;
   PreviewOptions preview;
 };
 
 int Dispatch(CLI::App& app, const Request& request) {
+  if (app.got_subcommand("graph")) return GraphCommand(request.graph);
   if (app.got_subcommand("preview")) return PreviewCommand(request.preview);
   return RunFullScreen();
 }
@@ -60,6 +62,13 @@ int Main(const std::vector<std::string>& arguments) {
     app.require_subcommand(0, 1);
 
     Request request;
+    CLI::App* graph = app.add_subcommand(
+        "graph", "Plot a time-drawdown file as the graph command draws it, 640 x 480, as a PNG");
+    graph->add_option("FILE", request.graph.file, "the time-drawdown file (.dat)")->required();
+    graph->add_option("--png", request.graph.png, "the picture to write, - for standard output")->required();
+    graph->add_option("--title", request.graph.title, "the title above the graph (at most 60 characters)");
+    graph->add_flag("--reversed", request.graph.reversed, "the drawdown axis upside down (as F9 turns it)");
+
     CLI::App* preview = app.add_subcommand(
         "preview", "Draw what the printer would print (the ESC/P bytes of kelo.prn), one PNG a page");
     preview->add_option("PRINTFILE", request.preview.printerFile, "the printer bytes, e.g. kelo.prn")->required();

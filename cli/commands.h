@@ -20,4 +20,15 @@ int PreviewCommand(const PreviewOptions& options);
 // without ".png" gets it.
 std::string PreviewPageName(const std::string& base, int number);
 
+struct GraphOptions {
+  std::string file;  // the time-drawdown file
+  std::string png;   // the picture, or "-" for standard output
+  std::string title;
+  bool reversed = false;  // the drawdown axis upside down
+};
+
+// Plots the time-drawdown file as the graph command of the menus draws it,
+// 640 x 480 in the graph colours of kelo.sys (when there is one), as a PNG.
+int GraphCommand(const GraphOptions& options);
+
 }  // namespace kelo::cli
