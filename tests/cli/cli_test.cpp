@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "batch_fixture.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "graphics/png.h"
@@ -15,19 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Outcome Kelo(const std::vector<std::string>& arguments) {
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int code = Main(arguments);
-  Outcome o{code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
-  return o;
-}
+using test::Kelo;
+using test::Outcome;
 
 TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   const Outcome version = Kelo({"--version"});
@@ -71,7 +61,7 @@ TEST(PreviewCommandTest, PageNames) {
 }
 
 TEST(PreviewCommandTest, WritesEveryPageAsThePreviewDrawsIt) {
-  test::TempDir dir;
+  kelo::test::TempDir dir;
   const std::string bytes = "\x1b@Page one\r\n\x0c\r\n\x1bGPage two\x1bp";
   dir.write("kelo.prn", bytes);
   const Outcome o = Kelo({"preview", "kelo.prn", "--png", "out.png"});
@@ -91,7 +81,7 @@ TEST(PreviewCommandTest, WritesEveryPageAsThePreviewDrawsIt) {
 }
 
 TEST(PreviewCommandTest, Refusals) {
-  test::TempDir dir;
+  kelo::test::TempDir dir;
   dir.write("kelo.prn", "text\r\n");
   dir.write("empty.prn", "");
   fs::create_directory(dir.path() / "sub");
