@@ -266,8 +266,8 @@ void ListEditor::Run() {
 }
 
 // The movement keys; false for any other key. On an empty list they leave
-// the view alone (End makes current 0, as the count), so that current never
-// reaches a slot below the first.
+// the view alone (Down and End make current 0, as the count), so that
+// current never reaches a slot below the first.
 bool ListEditor::MoveKey(Key key) {
   const int count = Count();
   switch (key) {
@@ -278,7 +278,9 @@ bool ListEditor::MoveKey(Key key) {
       }
       return true;
     case Key::Down:
-      if (count > 0 && current_ < count) {
+      if (count == 0) {
+        current_ = 0;
+      } else if (current_ < count) {
         ++current_;
         if (current_ > bottom_) ++top_, ++bottom_;
       }

@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+#include <optional>
+
 namespace kelo::platform {
 
 namespace {
@@ -77,6 +79,70 @@ int UnicodeToCp437(char32_t c) {
     if (kUnicode[b] == c) return b;
   }
   return -1;
+}
+
+namespace {
+
+// One UTF-8 character of `text` at i: its code point, or nullopt for a byte
+// that starts no valid sequence (i then moves past that byte alone).
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b0 = byte(i);
+  std::size_t length = 0;
+  char32_t cp = 0;
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2, cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3, cp = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4, cp = b0 & 0x07;
+  } else {
+    ++i;
+    return std::nullopt;
+  }
+  if (i + length > text.size()) {
+    ++i;
+    return std::nullopt;
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    const unsigned char b = byte(i + k);
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return std::nullopt;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  // Over-long forms, surrogates and values beyond Unicode are not UTF-8.
+  if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+      (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return std::nullopt;
+  }
+  i += length;
+  return cp;
+}
+
+// Printable ASCII stands for itself; other characters by their code page 437
+// form, '?' without one.
+char Cp437FromUnicode(char32_t cp) {
+  if (cp >= 0x20 && cp < 0x7F) return static_cast<char>(cp);
+  const int c = cp < 0x80 ? -1 : UnicodeToCp437(cp);
+  return c < 0 ? '?' : static_cast<char>(c);
+}
+
+}  // namespace
+
+std::string Cp437FromUtf8(std::string_view text, std::size_t maxCharacters) {
+  std::string shown;
+  std::size_t i = 0;
+  while (i < text.size() && shown.size() < maxCharacters) {
+    const std::optional<char32_t> cp = NextCodePoint(text, i);
+    shown.push_back(cp ? Cp437FromUnicode(*cp) : '?');
+  }
+  return shown;
 }
 
 }  // namespace kelo::platform

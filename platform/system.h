@@ -35,6 +35,25 @@ struct DirectoryEntry {
 // Empty when the directory cannot be read.
 std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& directory);
 
+// Removes a file; never a directory, not even an empty one (nor a link to
+// one). False when nothing was removed.
+bool DeleteFile(const std::string& path);
+
+// Drives as on Windows' Linux subsystem: a path under /mnt/X (X a single
+// letter) lies on drive X, given in upper case; every other path lies on the
+// root drive '/'.
+char DriveOfPath(const std::string& path);
+char CurrentDrive();
+// Changes to the root of drive `letter` (either case) or to "/" for '/'.
+// A letter drive is /mnt/x and must exist. False, nothing changed, otherwise.
+bool ChangeDrive(char letter);
+
+// A typed file name as it should be opened: `path` itself when anything is
+// there, or when its directory holds no regular file of that name in another
+// letter case; otherwise the one such file (of several, the first in byte
+// order). The directory part stays as typed.
+std::string ResolveNameIgnoringCase(const std::string& path);
+
 // The data directory of the installed program (menu and help files), or the
 // one set by KELO_DATA_DIR at build time; the directory next to the
 // executable's ../share/kelo is preferred when it exists.

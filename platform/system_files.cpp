@@ -1,5 +1,8 @@
 // Finding data files: exact names first, then a match regardless of letter
 // case (the names in the menu file were written for a case-blind file system).
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -68,6 +71,47 @@ std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& dire
     }
   }
   return entries;
+}
+
+bool DeleteFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  // A link to a directory is left alone as well.
+  if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+char DriveOfPath(const std::string& path) {
+  // "/mnt/x" or "/mnt/x/..."
+  if (path.size() >= 6 && path.compare(0, 5, "/mnt/") == 0 && std::isalpha(static_cast<unsigned char>(path[5])) &&
+      (path.size() == 6 || path[6] == '/')) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(path[5])));
+  }
+  return '/';
+}
+
+char CurrentDrive() { return DriveOfPath(CurrentDirectory()); }
+
+bool ChangeDrive(char letter) {
+  if (letter == '/') return ChangeDirectory("/");
+  if (!std::isalpha(static_cast<unsigned char>(letter))) return false;
+  const std::string root = std::string("/mnt/") + static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) return false;
+  return ChangeDirectory(root);
+}
+
+std::string ResolveNameIgnoringCase(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::lstat(path.c_str(), &st) == 0) return path;
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    const auto found = FindFileInDirectory(".", path);
+    return found ? found->substr(2) : path;  // without the "./"
+  }
+  const std::string directory = path.substr(0, slash);  // "" for a name at the root
+  const auto found = FindFileInDirectory(directory, path.substr(slash + 1));
+  return found ? *found : path;
 }
 
 std::string InstalledDataDirectory() {

@@ -1,12 +1,132 @@
 #include "project/project.h"
 
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/safe_open.h"
+#include "platform/staged_file.h"
+#include "project/project_file.h"
+#include "screen/file_picker.h"
 #include "screen/screen.h"
+#include "screen/windows.h"
+#include "wellfield/wellfield.h"
 
 namespace kelo {
 
-// Project files come with the file picker; the cursor is left hidden as after
-// every save and load.
-void SaveProject() { SetCursorVisible(false); }
-void LoadProject() { SetCursorVisible(false); }
+namespace {
+
+constexpr int kMessageWidth = 78;  // inside a box of columns 1 to 80
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "ERROR! <file> ... <press return>" within one box row: the file's name
+// without its directories when the whole path makes it too long. Names are
+// shown by character, as the listing shows them.
+std::string ErrorText(const std::string& fullPath, const std::string& what) {
+  constexpr std::string_view kStart = "ERROR! ";
+  constexpr std::string_view kEnd = " <press return>";
+  const std::string path = platform::Cp437FromUtf8(fullPath, fullPath.size());
+  for (const std::string& name : {path, BaseName(path)}) {
+    std::string text = std::string(kStart) + name + " " + what + std::string(kEnd);
+    if (text.size() <= kMessageWidth) return text;
+  }
+  std::string text = std::string(kStart) + BaseName(path) + " " + what;
+  if (text.size() > kMessageWidth) text.resize(kMessageWidth);
+  return text;
+}
+
+// The status box at the bottom of the screen while a file is read or written.
+void OpenStatusBox(std::string_view text, SavedWindow& saved) {
+  OpenWindow(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 1, 23, 80, 25, saved);
+  WriteLine(-1, 1, Attr(SystemStatusText), text);
+}
+
+void Save() {
+  WellField& f = wellField;
+  const std::string remembered = f.mainFileName;
+  f.mainFileName.clear();
+  bool cancelled = false;
+  PickFile("kel", false, f.mainFileName, cancelled);
+  if (cancelled) {
+    f.mainFileName = remembered;
+    return;
+  }
+  const std::string path = f.mainFileName;
+  if (platform::PathExists(path)) {
+    char answer = 'N';
+    AskYesNo(1, 11, 80, 13, " This File already exists.  Overwrite it (Y/N)? ", answer);
+    if (answer != 'Y') {
+      f.mainFileName = "None";
+      return;
+    }
+  }
+  SavedWindow status;
+  OpenStatusBox("Saving File", status);
+  int error = 0;
+  const ProjectWrite result = WriteProjectFile(path, f, error);
+  CloseWindow(status);
+  if (result == ProjectWrite::NotCreated) {
+    MessageBox(1, 11, 80, 13, "File not found or invalid path - Press any key");
+    f.mainFileName = "none";
+  } else if (result == ProjectWrite::NotWritten) {
+    // The old file is still in place, whole.
+    MessageBox(1, 11, 80, 13, ErrorText(path, "not saved: " + platform::ErrorText(error) + "."));
+    f.mainFileName = "none";
+  }
+}
+
+void Load() {
+  WellField& f = wellField;
+  const std::string remembered = f.mainFileName;
+  f.mainFileName.clear();
+  bool cancelled = false;
+  PickFile("kel", false, f.mainFileName, cancelled);
+  if (cancelled) {
+    f.mainFileName = remembered;
+    return;
+  }
+  const std::string path = f.mainFileName;
+  std::string bytes;
+  const platform::FileStatus read = platform::ReadRegularFile(path, kMaxProjectFileBytes, bytes);
+  if (read != platform::FileStatus::Ok && read != platform::FileStatus::TooLarge) {
+    NoticeBox(1, 11, 80, 13, " File does not exist.  <press return> ");
+    f.mainFileName = remembered;
+    return;
+  }
+  SavedWindow status;
+  OpenStatusBox("Loading File", status);
+  std::string refusal;
+  if (read == platform::FileStatus::TooLarge) {
+    refusal = ErrorText(path, "is larger than " + std::to_string(kMaxProjectFileBytes >> 20) + " MB.");
+  } else {
+    f.mainFileName = remembered;  // as it stays on a refusal
+    if (const auto error = ParseProjectFile(bytes, f)) {
+      refusal = error->line == 1 ? "ERROR! File is not a Kelo program data file. <press return>"
+                                 : ErrorText(path, "line " + std::to_string(error->line) + ": " + error->message + ".");
+    }
+  }
+  if (!refusal.empty()) {
+    MessageBox(1, 11, 80, 13, refusal);
+    f.mainFileName = remembered;
+  } else {
+    f.mainFileName = path;
+  }
+  CloseWindow(status);
+}
+
+}  // namespace
+
+void SaveProject() {
+  Save();
+  SetCursorVisible(false);
+}
+
+void LoadProject() {
+  Load();
+  SetCursorVisible(false);
+}
 
 }  // namespace kelo

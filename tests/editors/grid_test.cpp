@@ -146,13 +146,27 @@ TEST_F(GridTest, FieldsOfferTheStoredValueWithTheDecimalsItNeeds) {
   EXPECT_TRUE(RunGrid("w<Enter>x<Enter><Esc>"));
   EXPECT_DOUBLE_EQ(wellField.grid.spacingX, 12.5);
   EXPECT_DOUBLE_EQ(wellField.grid.firstCellX, -0.25);
-  // The range messages of the counts and spacings.
-  EXPECT_FALSE(RunGrid("c0<Enter>"));
-  EXPECT_NE(Text(13, 1, 80).find("Error in Range of values.  Must be =>   1 and <=1600  <PRESS RETURN>"),
-            std::string::npos);
-  EXPECT_FALSE(RunGrid("w0.5<Enter>"));
-  EXPECT_NE(Text(13, 1, 80).find("Error in Range of values.  Must be => 1 and <=1000000  <PRESS RETURN>"),
-            std::string::npos);
+}
+
+TEST_F(GridTest, RangeMessagesOfTheFields) {
+  struct Case {
+    const char* keys;
+    const char* message;
+  } cases[] = {
+      {"c0<Enter>", "Error in Range of values.  Must be =>   1 and <=1600  <PRESS RETURN>"},
+      {"r1601<Enter>", "Error in Range of values.  Must be =>   1 and <=1600  <PRESS RETURN>"},
+      {"w0.5<Enter>", "Error in Range of values.  Must be => 1 and <=1000000  <PRESS RETURN>"},
+      {"h1000001<Enter>", "Error in Range of values.  Must be => 1 and <=1000000  <PRESS RETURN>"},
+      {"x-1000001<Enter>", "Error in Range of values.  Must be =>  -1000000 and <=  1000000  <PRESS RETURN>"},
+      {"y1000001<Enter>", "Error in Range of values.  Must be =>  -1000000 and <=  1000000  <PRESS RETURN>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    SetUp();
+    EXPECT_FALSE(RunGrid(c.keys));
+    // The 78 columns inside the box hold all but the last ">" of the origin's.
+    EXPECT_NE(Text(13, 1, 80).find(std::string(c.message).substr(0, 78)), std::string::npos) << Text(13, 1, 80);
+  }
 }
 
 }  // namespace

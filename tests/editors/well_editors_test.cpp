@@ -10,6 +10,7 @@
 #include "editors/editors.h"
 #include "platform/system.h"
 #include "screen/screen.h"
+#include "support/test_support.h"
 #include "wellfield/wellfield.h"
 
 namespace kelo {
@@ -68,6 +69,78 @@ class WellEditorsTest : public test::EditorTest {
   std::string StatusCurrent() const { return Trimmed(Text(23, 35, 4)); }
   std::string StatusCount() const { return Trimmed(Text(24, 35, 4)); }
 };
+
+TEST_F(WellEditorsTest, ScreensOfBothEditors) {
+  Pumps(3);
+  for (int i = 1; i <= 3; ++i) {
+    PumpingWell& w = wellField.pumpingWell(i);
+    w.name = "PW" + std::to_string(i);
+    w.x = 1000.5 * i;
+    w.y = -20.25 * i;
+    w.discharge = 250;
+    w.daysBefore = 1.5;
+  }
+  EXPECT_FALSE(RunPumps("<Down>"));
+  EXPECT_TRUE(test::ScreenRowsAre(Shown(), 1, R"(
+┌────────────────────────────Pump Well Data Editor─────────────────────────────┐
+│                                                                              │
+│                        Press the Appropriate Key to Edit                     │
+│      A : Add a Pump         E : Edit a Pump         D : Delete a Pump        │
+│      S : Search a Pump      X : XSearch a Pump      Z : Delete all Pumps     │
+│------------------------------------------------------------------------------│
+│┌─Well Id       X(ft)      Y(ft)          Discharge(gpm)         Time(days)──┐│
+││PW1          1000.50     -20.25             250.00                 1.50     ││
+││PW2          2001.00     -40.50             250.00                 1.50     ││
+││PW3          3001.50     -60.75             250.00                 1.50     ││
+│└────────────────────────────────────────────────────────────────────────────┘│
+)"));
+  EXPECT_TRUE(test::ScreenRowsAre(Shown(), 22, R"(
+│               Current Well ID:  PW2                                          │
+│                  Current Well:  2                                            │
+│       Number of Pumping Wells:  3                                            │
+└──────────────────────────────────────────────────────────────────────────────┘
+)"));
+  EXPECT_EQ(HighlightRow(kPumpNameColumn), 2);
+  EXPECT_FALSE(RunPumps("<Down>e"));
+  EXPECT_TRUE(test::ScreenRowsAre(Shown(), 9, 14, 67, R"(
+┌─────────Press [Esc] when finished editing──────────┐
+│ Name of the well (7 characters)       PW2          │
+│ X coordinate (ft)                        2001.00   │
+│ Y coordinate (ft)                         -40.50   │
+│ Discharge (gpm)                           250.00   │
+│ Time pumped before start (days)             1.50   │
+└────────────────────────────────────────────────────┘
+)"));
+
+  Points(2);
+  wellField.observationPoint(2).y = -40.5;
+  EXPECT_FALSE(RunPoints("<Down>"));
+  EXPECT_TRUE(test::ScreenRowsAre(Shown(), 1, R"(
+┌─────────────────────────Observation Well Data Editor─────────────────────────┐
+│                                                                              │
+│                        Press the Appropriate Key to Edit                     │
+│      A : Add a Well         E : Edit a Well         D : Delete a Well        │
+│      S : Search a Well      X : XSearch a Well      Z : Delete all Wells     │
+│------------------------------------------------------------------------------│
+│             ┌──Well Id       X(ft)      Y(ft)──┐                             │
+│             │P1              1.00       0.00   │                             │
+│             │P2              2.00     -40.50   │                             │
+│             └──────────────────────────────────┘                             │
+)"));
+  EXPECT_TRUE(test::ScreenRowsAre(Shown(), 22, R"(
+│   Current Observation Well ID:  P2                                           │
+│           Current Well Number:  2                                            │
+│   Number of Observation Wells:  2                                            │
+)"));
+  EXPECT_FALSE(RunPoints("a"));
+  EXPECT_TRUE(test::ScreenRowsAre(Shown(), 10, 14, 67, R"(
+┌─────────Press [Esc] when finished entering─────────┐
+│ Name of the well (7 characters)                    │
+│ X coordinate (ft)                           0.00   │
+│ Y coordinate (ft)                           0.00   │
+└────────────────────────────────────────────────────┘
+)"));
+}
 
 TEST_F(WellEditorsTest, ListKeysMoveThePageAndTheCurrentWell) {
   struct Case {
@@ -141,6 +214,17 @@ TEST_F(WellEditorsTest, EmptyListKeepsCurrentAtZero) {
     EXPECT_EQ(StatusName(), std::string(10, ' '));
     EXPECT_EQ(Text(8, 2, 3), "\xC0\xC4\xC4");  // the list window is only its frame
   }
+  // Opened on an empty list, current is 1 until Down or End make it 0.
+  struct Case {
+    const char* keys;
+    const char* current;
+  } opened[] = {{"", "1"}, {"<Up>", "1"}, {"<PgUp><PgDn>", "1"}, {"<Down>", "0"}, {"<End>", "0"}, {"<Down><Home>", "0"}};
+  for (const Case& c : opened) {
+    SCOPED_TRACE(c.keys);
+    SetUp();
+    EXPECT_FALSE(RunPumps(c.keys));
+    EXPECT_EQ(StatusCurrent(), c.current);
+  }
   SetUp();
   Pumps(1);
   EXPECT_FALSE(RunPumps("dy<End><Up>e"));
@@ -170,28 +254,67 @@ TEST_F(WellEditorsTest, SearchComparesNamesExactlyWithCaseDistinct) {
   }
 }
 
+TEST_F(WellEditorsTest, SearchFieldsOfBothEditors) {
+  // The pattern's field: its column on the search window's first row and
+  // how many characters it takes.
+  struct Case {
+    bool pumping;
+    const char* keys;
+    int column;
+    const char* pattern;
+  } cases[] = {
+      {true, "sABCDEFGHIJKLMN", 26, "ABCDEFG"},
+      {true, "xABCDEFGHIJKLMN", 26, "ABCDEFG"},
+      {false, "sABCDEFGHIJKLMN", 25, "ABCDEFG"},
+      {false, "xABCDEFGHIJKLMN", 25, "ABCDEFGHIJKL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pumping ? "pumps " : "points ") + c.keys);
+    SetUp();
+    const std::string pattern = c.pattern;
+    const int bells = vc.bells();
+    if (c.pumping) {
+      Pumps(3);
+      EXPECT_FALSE(RunPumps(c.keys));
+    } else {
+      Points(3);
+      EXPECT_FALSE(RunPoints(c.keys));
+    }
+    EXPECT_EQ(Text(20, 3, 22), "Enter Search Pattern: ");
+    EXPECT_EQ(Text(20, c.column - 1, static_cast<int>(pattern.size()) + 2), " " + pattern + " ");
+    EXPECT_EQ(vc.bells() - bells, 14 - static_cast<int>(pattern.size()));  // one for each key beyond
+  }
+}
+
 TEST_F(WellEditorsTest, MessagesForFullAndEmptyLists) {
+  // Each box's row and columns; its text is centred on its one inside row.
   struct Case {
     const char* what;
     bool pumping;
     int count;
     const char* keys;
-    int row;
+    int row, left, right;
     const char* message;
   } cases[] = {
-      {"pumps full", true, 100, "a", 12, "100 data items are already entered. <press return>"},
-      {"pumps: edit empty", true, 0, "e", 12, "Must have at least one record to edit, Press Return to continue"},
-      {"pumps: Enter empty", true, 0, "<Enter>", 12, "Must have at least one record to edit, Press Return to continue"},
-      {"pumps: delete empty", true, 0, "d", 12, "No Well Data Present - Press Return to continue"},
-      {"pumps: search empty", true, 0, "s", 12, "No Well Data Present - Press Return to continue"},
-      {"pumps: delete question", true, 3, "d", 12, "Do want to DELETE the HighLighted data on the screen [Y or N]:    "},
-      {"pumps: delete all question", true, 3, "z", 16, "Do want to DELETE all data in the list [Y or N]:"},
-      {"points full at 100", false, 100, "a", 12, "100 data items are already entered. <press return>"},
-      {"points full with a grid", false, 2000, "a", 12, "100 data items are already entered. <press return>"},
-      {"points: edit empty", false, 0, "e", 16, "Must have at least one record to edit, Press Return to continue"},
-      {"points: delete empty", false, 0, "d", 16, "Must have records to delete them, Press return to comtinue"},
-      {"points: search empty", false, 0, "x", 12, "No Well data present - Press any key to continue"},
-      {"points: delete question", false, 3, "d", 23, "Do want to DELETE the HighLighted data on the screen [Y or N]:"},
+      {"pumps full", true, 100, "a", 12, 1, 80, "100 data items are already entered. <press return>"},
+      {"pumps: edit empty", true, 0, "e", 12, 1, 80, "Must have at least one record to edit, Press Return to continue"},
+      {"pumps: Enter empty", true, 0, "<Enter>", 12, 1, 80,
+       "Must have at least one record to edit, Press Return to continue"},
+      {"pumps: delete empty", true, 0, "d", 12, 1, 80, "No Well Data Present - Press Return to continue"},
+      {"pumps: search empty", true, 0, "s", 12, 1, 80, "No Well Data Present - Press Return to continue"},
+      {"pumps: delete question", true, 3, "d", 12, 1, 80,
+       "Do want to DELETE the HighLighted data on the screen [Y or N]:    "},
+      {"pumps: delete all question", true, 3, "z", 16, 2, 79, "Do want to DELETE all data in the list [Y or N]:"},
+      {"points full at 100", false, 100, "a", 12, 1, 80, "100 data items are already entered. <press return>"},
+      {"points full with a grid", false, 2000, "a", 12, 1, 80, "100 data items are already entered. <press return>"},
+      {"points: edit empty", false, 0, "e", 16, 2, 79,
+       "Must have at least one record to edit, Press Return to continue"},
+      {"points: delete empty", false, 0, "d", 16, 2, 79, "Must have records to delete them, Press return to comtinue"},
+      {"points: search empty", false, 0, "s", 12, 1, 80, "No Well data present - Press any key to continue"},
+      {"points: exact search empty", false, 0, "x", 12, 1, 80, "No Well data present - Press any key to continue"},
+      {"points: delete question", false, 3, "d", 23, 1, 80,
+       "Do want to DELETE the HighLighted data on the screen [Y or N]:"},
+      {"points: delete all question", false, 3, "z", 16, 2, 79, "Do want to DELETE all data in the list [Y or N]:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -203,7 +326,17 @@ TEST_F(WellEditorsTest, MessagesForFullAndEmptyLists) {
       Points(c.count);
       EXPECT_FALSE(RunPoints(c.keys));
     }
-    EXPECT_TRUE(Contains(c.row, c.message)) << Text(c.row, 1, 80);
+    const int inside = c.right - c.left - 1;
+    const std::string message = c.message;
+    std::string row(static_cast<std::size_t>(inside), ' ');
+    // It starts on the inside's column (inside width - length) div 2.
+    const int first = (inside - static_cast<int>(message.size())) / 2;
+    row.replace(static_cast<std::size_t>(first - 1), message.size(), message);
+    EXPECT_EQ(Text(c.row, c.left + 1, inside), row);
+    for (int column : {c.left, c.right}) {
+      const char side = Text(c.row, column, 1)[0];
+      EXPECT_TRUE(side == '\xB3' || side == '\xBA') << "no frame at column " << column;
+    }
     EXPECT_EQ(c.pumping ? wellField.pumpingWellCount : wellField.observationPointCount, c.count);
   }
 }
@@ -256,6 +389,17 @@ TEST_F(WellEditorsTest, TheRecordFormStoresEachFieldAndTheListShowsIt) {
   EXPECT_EQ(Text(8, 26, 21), "     -5.00       6.00");
 }
 
+TEST_F(WellEditorsTest, EveryAddAndEditStartsOnTheName) {
+  // The form is left on the Y line; the next Add and the next Edit take
+  // Enter on their form's first line, the name.
+  Pumps(0);
+  EXPECT_TRUE(RunPumps("a<Down><Down><Esc>a<Enter>N2<Enter><Down><Down><Esc>e<Enter>M<Enter><Esc><Esc>"));
+  ASSERT_EQ(wellField.pumpingWellCount, 2);
+  EXPECT_EQ(wellField.pumpingWell(1).name, " ");
+  EXPECT_EQ(wellField.pumpingWell(2).name, "M");
+  EXPECT_DOUBLE_EQ(wellField.pumpingWell(2).y, 0);
+}
+
 TEST_F(WellEditorsTest, FieldExitBytes) {
   // The x of a new pumping well goes through the shared byte (0 here: Down
   // does not end the field); the name and the other numbers through the
@@ -267,6 +411,38 @@ TEST_F(WellEditorsTest, FieldExitBytes) {
   EXPECT_DOUBLE_EQ(wellField.pumpingWell(1).y, 7);
   EXPECT_DOUBLE_EQ(wellField.pumpingWell(1).discharge, 8);
   EXPECT_EQ(LastFieldExit, 1);
+}
+
+TEST_F(WellEditorsTest, WhichExitByteEachNumberFieldUses) {
+  // The name's Enter sets the editor's own byte to 1, the shared one stays
+  // 0: Down ends a field on the own byte (5 is stored) and is ignored on the
+  // shared one (Esc then keeps the old value: x 1 for the first well, else 0).
+  struct Case {
+    bool pumping;
+    const char* keys;
+    double stored;
+  } cases[] = {
+      {true, "enA<Enter>x5<Down><Esc>", 5},  {true, "anA<Enter>y5<Down><Esc>", 5},
+      {false, "enA<Enter>x5<Down><Esc>", 1}, {false, "enA<Enter>y5<Down><Esc>", 0},
+      {false, "anA<Enter>x5<Down><Esc>", 0}, {false, "anA<Enter>y5<Down><Esc>", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pumping ? "pumps " : "points ") + c.keys);
+    SetUp();
+    const bool onY = std::string(c.keys).find('y') != std::string::npos;
+    const bool adding = c.keys[0] == 'a';
+    if (c.pumping) {
+      Pumps(1);
+      EXPECT_FALSE(RunPumps(c.keys));
+      const PumpingWell& w = wellField.pumpingWell(adding ? 2 : 1);
+      EXPECT_DOUBLE_EQ(onY ? w.y : w.x, c.stored);
+    } else {
+      Points(1);
+      EXPECT_FALSE(RunPoints(c.keys));
+      const ObservationPoint& p = wellField.observationPoint(adding ? 2 : 1);
+      EXPECT_DOUBLE_EQ(onY ? p.y : p.x, c.stored);
+    }
+  }
 }
 
 TEST_F(WellEditorsTest, AcceptedFieldsKeepTheStoredValueAndShowIt) {
@@ -339,6 +515,20 @@ TEST_F(WellEditorsTest, ObservationDeletesAndTheLayout) {
   EXPECT_EQ(wellField.observationPointCount, 0);
   EXPECT_EQ(wellField.observationPoint(1).name, " ");
   EXPECT_EQ(wellField.observationLayout, ObservationLayout::Unset);
+}
+
+TEST_F(WellEditorsTest, AddingBehindASmallerGridOffersTheCellLeftInTheSlot) {
+  wellField.grid = GridSpec{3, 1, 10, 10, 0, 0};
+  ASSERT_TRUE(GenerateGrid());
+  wellField.grid = GridSpec{1, 1, 10, 10, 0, 0};
+  ASSERT_TRUE(GenerateGrid());
+  EXPECT_FALSE(RunPoints("a"));
+  EXPECT_EQ(Text(11, 54, 7), "Grid# 2");
+  EXPECT_EQ(Text(12, 54, 10), "     10.00");
+  EXPECT_TRUE(RunPoints("a<Esc><Esc>"));
+  EXPECT_EQ(wellField.observationPointCount, 2);
+  EXPECT_EQ(wellField.observationPoint(2).name, "Grid# 2");
+  EXPECT_DOUBLE_EQ(wellField.observationPoint(2).x, 10);
 }
 
 TEST_F(WellEditorsTest, F1ShowsEachEditorsHelpFile) {

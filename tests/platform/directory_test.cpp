@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/cp437.h"
 #include "platform/system.h"
 #include "support/test_support.h"
 
@@ -38,6 +39,41 @@ TEST(DirectoryTest, ListsSubdirectoriesAndRegularFilesWithTheirKind) {
   auto root = ListDirectory("");
   ASSERT_TRUE(root.has_value());
   EXPECT_NE(std::find(root->begin(), root->end(), DirectoryEntry{"tmp", EntryKind::Directory}), root->end());
+}
+
+TEST(DirectoryTest, DeletesFilesOnly) {
+  test::TempDir dir;
+  dir.write("site.kel", "abc");
+  fs::create_directory(dir.path() / "empty");
+  fs::create_symlink(dir.path() / "empty", dir.path() / "dirlink");
+  ASSERT_EQ(mkfifo((dir.path() / "pipe.kel").c_str(), 0600), 0);
+  EXPECT_FALSE(DeleteFile("empty"));
+  EXPECT_FALSE(DeleteFile("dirlink"));
+  EXPECT_FALSE(DeleteFile("missing"));
+  EXPECT_TRUE(fs::is_directory(dir.path() / "empty"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "dirlink"));
+  EXPECT_TRUE(DeleteFile("pipe.kel"));
+
+  EXPECT_TRUE(DeleteFile("site.kel"));
+  EXPECT_FALSE(fs::exists(dir.path() / "site.kel"));
+}
+
+TEST(DirectoryTest, ShowsFileNamesInCodePage437ByCharacter) {
+  struct Case {
+    std::string_view utf8;
+    std::size_t max;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"plain.kel", 12, "plain.kel"},
+      {"a-very-long-name.kel", 12, "a-very-long-"},
+      {"M\xC3\xBCller\xC3\xA9", 12, "M\x81ller\x82"},  // ü é
+      {"\xE2\x94\x80\xCE\xB1x", 12, "\xC4\xE0x"},      // box line, alpha
+      {"\xE4\xB8\xAD\xF0\x9F\x98\x80", 12, "??"},      // no code page 437 form
+      {"\xFF\xC3x\xE2\x82", 12, "??x??"},              // not UTF-8
+      {"\xC3\xBC\xC3\xBC\xC3\xBC", 2, "\x81\x81"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Cp437FromUtf8(c.utf8, c.max), c.shown) << c.utf8;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/virtual_console.h"
 #include "platform/keys.h"
@@ -57,6 +59,25 @@ TEST_F(ScreenTest, WriteLineCentresInTheWindowAndDefaultsToRow12) {
   WriteLine(1, 3, 7, std::string(100, 'L'));  // cut to 80: columns 2 to 80, then one on the next row
   EXPECT_EQ(vc.text(4, 2, 79), std::string(79, 'L'));
   EXPECT_EQ(vc.text(5, 1, 2), "L ");
+}
+
+TEST_F(ScreenTest, CentredTextsStayInsideTheWindow) {
+  // Inside columns 2 to 79: a text as wide as that or nearly starts on
+  // column 2, a wider one is cut at column 79; columns 1 and 80 stay.
+  struct Case {
+    int length, first;
+  } cases[] = {{74, 3}, {76, 2}, {77, 2}, {78, 2}, {79, 2}, {81, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    SetWindow(1, 1, 80, 25);
+    WriteAt(std::string(80, '|'), 3, 1, 7);
+    SetWindow(2, 2, 79, 21);
+    WriteLine(-1, 2, 7, std::string(static_cast<std::size_t>(c.length), 'm'));
+    const int shown = std::min(c.length, 78);
+    EXPECT_EQ(vc.text(3, c.first, shown), std::string(static_cast<std::size_t>(shown), 'm'));
+    EXPECT_EQ(vc.text(3, 1, 1), "|");
+    EXPECT_EQ(vc.text(3, 80, 1), "|");
+  }
 }
 
 TEST_F(ScreenTest, WriteNumberAtFormats) {
