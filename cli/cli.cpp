@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "cli/commands.h"
 #include "cli/full_screen.h"
+#include "cli/project_input.h"
 #include "cli/report.h"
 
 namespace kelo::cli {
@@ -36,14 +37,22 @@ constexpr const char* kFooter =
 
 // What the command line asked for.
 struct Request {
+  std::string project;  // for the full-screen program
+  RunOptions run;
   GraphOptions graph;
   PreviewOptions preview;
+  GridOptions grid;
 };
 
 int Dispatch(CLI::App& app, const Request& request) {
+  if (app.got_subcommand("run")) return RunCommand(request.run);
   if (app.got_subcommand("graph")) return GraphCommand(request.graph);
   if (app.got_subcommand("preview")) return PreviewCommand(request.preview);
-  return RunFullScreen();
+  if (app.got_subcommand("grid")) return GridCommand(request.grid);
+  if (request.project.empty()) return RunFullScreen(nullptr);
+  const auto field = ReadProject(request.project);
+  if (!field) return kExitFailure;
+  return RunFullScreen(field.get());
 }
 
 }  // namespace
@@ -62,6 +71,24 @@ int Main(const std::vector<std::string>& arguments) {
     app.require_subcommand(0, 1);
 
     Request request;
+    app.add_option("PROJECT", request.project,
+                   "a project file (.kel) to start the full-screen program with, as F3 would load it");
+
+    CLI::App* run = app.add_subcommand(
+        "run", "Run a project and write its X,Y,Z file, time-drawdown file or report, as the menus write them");
+    run->add_option("PROJECT", request.run.project, "the project file (.kel)")->required();
+    run->add_option("--xyz", request.run.xyz,
+                    "write the X,Y,Z file (a project of one time step) to this file, - for standard output");
+    run->add_option("--elevation", request.run.elevation, "the elevation of Z for the X,Y,Z file (default 0)")
+        ->check(CLI::Range(0, 32767));
+    run->add_option("--dat", request.run.dat,
+                    "write the time-drawdown file of the --point (at least 3 time steps) to this file, - for "
+                    "standard output");
+    run->add_option("--point", request.run.point, "the name of the observation point of the --dat file");
+    run->add_option("--report", request.run.report,
+                    "write the printed report (the bytes sent to the printer) to this file, - for standard output");
+    run->add_option("--title", request.run.title, "the title of the report (at most 60 characters)");
+
     CLI::App* graph = app.add_subcommand(
         "graph", "Plot a time-drawdown file as the graph command draws it, 640 x 480, as a PNG");
     graph->add_option("FILE", request.graph.file, "the time-drawdown file (.dat)")->required();
@@ -76,6 +103,20 @@ int Main(const std::vector<std::string>& arguments) {
         ->add_option("--png", request.preview.png,
                      "OUT.png: page 1 is written to OUT-1.png, page 2 to OUT-2.png, ...")
         ->required();
+
+    CLI::App* grid = app.add_subcommand(
+        "grid", "Write the drawdown on a regular grid as an ESRI ASCII grid, for GIS and contouring programs");
+    grid->add_option("PROJECT", request.grid.project, "the project file (.kel)")->required();
+    grid->add_option("--cell", request.grid.cell, "the side of a square cell, ft")->required();
+    grid->add_option("--extent", request.grid.extent,
+                     "XMIN YMIN XMAX YMAX in ft (default: the pumping wells with a margin)")
+        ->expected(4);
+    grid->add_option("--time", request.grid.time, "days into the run (default: the end of the last time step)");
+    grid->add_option("--elevation", request.grid.elevation,
+                     "write the water level: this elevation less the drawdown (default: the drawdown)");
+    grid->add_option("--threads", request.grid.threads, "threads to compute on (default: all cores)")
+        ->check(CLI::NonNegativeNumber);
+    grid->add_option("--asc", request.grid.asc, "the ESRI ASCII grid to write, - for standard output")->required();
 
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

@@ -10,7 +10,7 @@
 
 namespace kelo::cli {
 
-int RunFullScreen() {
+int RunFullScreen(const WellField* project) {
   using kelo::platform::TerminalConsole;
   if (!TerminalConsole::HaveTerminal()) {
     std::fputs("kelo: Kelo is a full-screen program; start it in a terminal "
@@ -21,7 +21,7 @@ int RunFullScreen() {
   TerminalConsole console;
   platform::setConsole(console);
   try {
-    int code = RunKelo();
+    int code = RunKelo(project);
     console.closeDisplay();
     return code;
   } catch (const platform::InputError& e) {
