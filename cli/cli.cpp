@@ -1,7 +1,6 @@
 #include "cli/cli.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -89,8 +88,8 @@ int Main(const std::vector<std::string>& arguments) {
                     "write the printed report (the bytes sent to the printer) to this file, - for standard output");
     run->add_option("--title", request.run.title, "the title of the report (at most 60 characters)");
 
-    CLI::App* graph = app.add_subcommand(
-        "graph", "Plot a time-drawdown file as the graph command draws it, 640 x 480, as a PNG");
+    CLI::App* graph =
+        app.add_subcommand("graph", "Plot a time-drawdown file as the graph command draws it, 640 x 480, as a PNG");
     graph->add_option("FILE", request.graph.file, "the time-drawdown file (.dat)")->required();
     graph->add_option("--png", request.graph.png, "the picture to write, - for standard output")->required();
     graph->add_option("--title", request.graph.title, "the title above the graph (at most 60 characters)");
@@ -100,8 +99,7 @@ int Main(const std::vector<std::string>& arguments) {
         "preview", "Draw what the printer would print (the ESC/P bytes of kelo.prn), one PNG a page");
     preview->add_option("PRINTFILE", request.preview.printerFile, "the printer bytes, e.g. kelo.prn")->required();
     preview
-        ->add_option("--png", request.preview.png,
-                     "OUT.png: page 1 is written to OUT-1.png, page 2 to OUT-2.png, ...")
+        ->add_option("--png", request.preview.png, "OUT.png: page 1 is written to OUT-1.png, page 2 to OUT-2.png, ...")
         ->required();
 
     CLI::App* grid = app.add_subcommand(

@@ -13,9 +13,10 @@ namespace kelo::cli {
 int RunFullScreen(const WellField* project) {
   using kelo::platform::TerminalConsole;
   if (!TerminalConsole::HaveTerminal()) {
-    std::fputs("kelo: Kelo is a full-screen program; start it in a terminal "
-               "(standard input and output must be a terminal).\n",
-               stderr);
+    std::fputs(
+        "kelo: Kelo is a full-screen program; start it in a terminal "
+        "(standard input and output must be a terminal).\n",
+        stderr);
     return 1;
   }
   TerminalConsole console;

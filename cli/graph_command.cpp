@@ -21,11 +21,16 @@ namespace {
 // The refusal of a graph file, as the command line tells it.
 std::string_view GraphFileProblem(GraphLoadOutcome outcome) {
   switch (outcome) {
-    case GraphLoadOutcome::Loaded: break;
-    case GraphLoadOutcome::CannotOpen: return "cannot be opened";
-    case GraphLoadOutcome::ReadError: return "holds something that is not a number; it is no time-drawdown file";
-    case GraphLoadOutcome::OutOfMemory: return "has too many records to plot";
-    case GraphLoadOutcome::ZeroDrawdown: return "has no drawdown above 0; there is nothing to plot";
+    case GraphLoadOutcome::Loaded:
+      break;
+    case GraphLoadOutcome::CannotOpen:
+      return "cannot be opened";
+    case GraphLoadOutcome::ReadError:
+      return "holds something that is not a number; it is no time-drawdown file";
+    case GraphLoadOutcome::OutOfMemory:
+      return "has too many records to plot";
+    case GraphLoadOutcome::ZeroDrawdown:
+      return "has no drawdown above 0; there is nothing to plot";
   }
   return "";
 }

@@ -180,36 +180,35 @@ std::string FormatAsciiGrid(const GridLayout& layout, const GridValues& values, 
   const int blocks = std::min(layout.rows, 4 * ThreadCount(threads));
   std::vector<std::string> texts(static_cast<std::size_t>(blocks));
   const auto columns = static_cast<std::size_t>(layout.columns);
-  ForEachIndex(
-      blocks, ThreadCount(threads),
-      [&](int block) {
-        const int firstRow = static_cast<int>(static_cast<long long>(layout.rows) * block / blocks);
-        const int endRow = static_cast<int>(static_cast<long long>(layout.rows) * (block + 1) / blocks);
-        std::string& text = texts[static_cast<std::size_t>(block)];
-        text.resize(static_cast<std::size_t>(endRow - firstRow) * columns * 12 + 64);
-        char* out = text.data();
-        char* limit = text.data() + text.size();
-        for (int row = firstRow; row < endRow; ++row) {
-          const double* v = values.values.data() + static_cast<std::size_t>(row) * columns;
-          for (std::size_t j = 0; j < columns; ++j) {
-            if (j > 0) *out++ = ' ';
-            // Fixed with 4 decimals; a value too long for that (beyond
-            // about 1E7 ft, no real drawdown) falls back to the shortest form.
-            auto r = std::to_chars(out, limit - 1, v[j] == 0 ? 0.0 : v[j], std::chars_format::fixed, 4);
-            if (r.ec != std::errc() || r.ptr - out > 11) r = std::to_chars(out, limit - 1, v[j]);
-            out = r.ptr;
-            if (limit - out < 32) {  // room for the next value
-              const std::size_t used = static_cast<std::size_t>(out - text.data());
-              text.resize(text.size() * 2);
-              out = text.data() + used;
-              limit = text.data() + text.size();
-            }
-          }
-          *out++ = '\n';
-        }
-        text.resize(static_cast<std::size_t>(out - text.data()));
-      },
-      {});
+  ForEachIndex(blocks, ThreadCount(threads),
+               [&](int block) {
+                 const int firstRow = static_cast<int>(static_cast<long long>(layout.rows) * block / blocks);
+                 const int endRow = static_cast<int>(static_cast<long long>(layout.rows) * (block + 1) / blocks);
+                 std::string& text = texts[static_cast<std::size_t>(block)];
+                 text.resize(static_cast<std::size_t>(endRow - firstRow) * columns * 12 + 64);
+                 char* out = text.data();
+                 char* limit = text.data() + text.size();
+                 for (int row = firstRow; row < endRow; ++row) {
+                   const double* v = values.values.data() + static_cast<std::size_t>(row) * columns;
+                   for (std::size_t j = 0; j < columns; ++j) {
+                     if (j > 0) *out++ = ' ';
+                     // Fixed with 4 decimals; a value too long for that (beyond
+                     // about 1E7 ft, no real drawdown) falls back to the shortest form.
+                     auto r = std::to_chars(out, limit - 1, v[j] == 0 ? 0.0 : v[j], std::chars_format::fixed, 4);
+                     if (r.ec != std::errc() || r.ptr - out > 11) r = std::to_chars(out, limit - 1, v[j]);
+                     out = r.ptr;
+                     if (limit - out < 32) {  // room for the next value
+                       const std::size_t used = static_cast<std::size_t>(out - text.data());
+                       text.resize(text.size() * 2);
+                       out = text.data() + used;
+                       limit = text.data() + text.size();
+                     }
+                   }
+                   *out++ = '\n';
+                 }
+                 text.resize(static_cast<std::size_t>(out - text.data()));
+               },
+               {});
   std::size_t size = header.size();
   for (const auto& t : texts) size += t.size();
   std::string all;

@@ -101,8 +101,8 @@ int RunCommand(const RunOptions& options) {
   int point = 0;
   if (!options.dat.empty()) {
     if (field->stepCount < 3) {
-      ReportError(options.project, "the project has " + Steps(field->stepCount) +
-                                       "; a time-drawdown file needs at least 3 time steps");
+      ReportError(options.project,
+                  "the project has " + Steps(field->stepCount) + "; a time-drawdown file needs at least 3 time steps");
       return kExitFailure;
     }
     point = FindObservationPoint(*field, options.point);
@@ -114,21 +114,18 @@ int RunCommand(const RunOptions& options) {
 
   if (!options.report.empty()) {
     const platform::ClockTime printed = platform::Now();
-    const bool done = WriteOne(options.project, options.report, [&](auto&&... out) {
-      return WriteReport(*field, options.title, printed, out...);
-    });
+    const bool done = WriteOne(options.project, options.report,
+                               [&](auto&&... out) { return WriteReport(*field, options.title, printed, out...); });
     if (!done) return kExitFailure;
   }
   if (!options.xyz.empty()) {
-    const bool done = WriteOne(options.project, options.xyz, [&](auto&&... out) {
-      return WriteXyzFile(*field, 1, options.elevation, out...);
-    });
+    const bool done = WriteOne(options.project, options.xyz,
+                               [&](auto&&... out) { return WriteXyzFile(*field, 1, options.elevation, out...); });
     if (!done) return kExitFailure;
   }
   if (!options.dat.empty()) {
-    const bool done = WriteOne(options.project, options.dat, [&](auto&&... out) {
-      return WriteTimeDrawdownFile(*field, point, out...);
-    });
+    const bool done = WriteOne(options.project, options.dat,
+                               [&](auto&&... out) { return WriteTimeDrawdownFile(*field, point, out...); });
     if (!done) return kExitFailure;
   }
   return kExitSuccess;

@@ -128,8 +128,8 @@ std::string EncodeMonochromePng(int width, int height, const std::vector<std::ui
   std::string out;
   // One row of packed bits, 1 (white) where there is no ink.
   std::vector<png_byte> row(static_cast<std::size_t>((width + 7) / 8));
-  if (!EncodeMonochrome(width, height, ink.empty() ? nullptr : ink.data(), dotsPerInchX, dotsPerInchY, &out,
-                        row.data(), row.size())) {
+  if (!EncodeMonochrome(width, height, ink.empty() ? nullptr : ink.data(), dotsPerInchX, dotsPerInchY, &out, row.data(),
+                        row.size())) {
     return {};
   }
   return out;

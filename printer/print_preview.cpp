@@ -57,22 +57,47 @@ class PrinterModel {
     const std::size_t start = pos_;
     const auto byte = static_cast<std::uint8_t>(bytes_[pos_++]);
     switch (byte) {
-      case kEsc: Escape(start); return;
-      case 13: x_ = 0; return;
-      case 10: x_ = 0; Feed(lineSpacing_); oneLineWide_ = false; return;
-      case 12: x_ = 0; EmitPage(); oneLineWide_ = false; return;
-      case 15: condensed_ = true; return;   // SI
-      case 18: condensed_ = false; return;  // DC2
-      case 14: oneLineWide_ = true; return;   // SO
-      case 20: oneLineWide_ = false; return;  // DC4
-      case 8: x_ = std::max(0, x_ - CharUnits()); return;
+      case kEsc:
+        Escape(start);
+        return;
+      case 13:
+        x_ = 0;
+        return;
+      case 10:
+        x_ = 0;
+        Feed(lineSpacing_);
+        oneLineWide_ = false;
+        return;
+      case 12:
+        x_ = 0;
+        EmitPage();
+        oneLineWide_ = false;
+        return;
+      case 15:  // SI
+        condensed_ = true;
+        return;
+      case 18:  // DC2
+        condensed_ = false;
+        return;
+      case 14:  // SO
+        oneLineWide_ = true;
+        return;
+      case 20:  // DC4
+        oneLineWide_ = false;
+        return;
+      case 8:
+        x_ = std::max(0, x_ - CharUnits());
+        return;
       case 9: {
         const int tab = 8 * CharUnits();
         x_ = (x_ / tab + 1) * tab;
         return;
       }
-      case 0: case 127: return;  // NUL and DEL print nothing
-      default: break;
+      case 0:
+      case 127:
+        return;  // NUL and DEL print nothing
+      default:
+        break;
     }
     if (byte < 32) {
       Notice(start, "control " + Hex(byte), "unknown control code " + Hex(byte) + ", skipped");
@@ -99,9 +124,15 @@ class PrinterModel {
         elite_ = false;
         lineSpacing_ = kDefaultLineSpacing;
         return;
-      case '0': lineSpacing_ = kDefaultLineSpacing * 3 / 4; return;  // 1/8 inch
-      case '1': lineSpacing_ = 7 * kPinRows; return;                  // 7/72 inch
-      case '2': lineSpacing_ = kDefaultLineSpacing; return;
+      case '0':  // 1/8 inch
+        lineSpacing_ = kDefaultLineSpacing * 3 / 4;
+        return;
+      case '1':  // 7/72 inch
+        lineSpacing_ = 7 * kPinRows;
+        return;
+      case '2':
+        lineSpacing_ = kDefaultLineSpacing;
+        return;
       case '3':
         if (Need(1, start)) lineSpacing_ = Next();  // n/216 inch
         return;
@@ -111,22 +142,44 @@ class PrinterModel {
       case 'J':
         if (Need(1, start)) Feed(Next());  // n/216 inch at once, no carriage return
         return;
-      case 'G': case 'E': bold_ = true; return;
-      case 'H': case 'F': bold_ = false; return;
-      case 15: condensed_ = true; return;
-      case 14: oneLineWide_ = true; return;
+      case 'G':
+      case 'E':
+        bold_ = true;
+        return;
+      case 'H':
+      case 'F':
+        bold_ = false;
+        return;
+      case 15:
+        condensed_ = true;
+        return;
+      case 14:
+        oneLineWide_ = true;
+        return;
       case 'W':
         if (Need(1, start)) {
           const std::uint8_t n = Next();
           wide_ = n == 1 || n == '1';
         }
         return;
-      case 'M': elite_ = true; return;
-      case 'P': elite_ = false; return;
-      case 'K': BitImage(start, 60); return;
-      case 'L': BitImage(start, 120); return;
-      case 'Y': BitImage(start, 120); return;
-      case 'Z': BitImage(start, 240); return;
+      case 'M':
+        elite_ = true;
+        return;
+      case 'P':
+        elite_ = false;
+        return;
+      case 'K':
+        BitImage(start, 60);
+        return;
+      case 'L':
+        BitImage(start, 120);
+        return;
+      case 'Y':
+        BitImage(start, 120);
+        return;
+      case 'Z':
+        BitImage(start, 240);
+        return;
       case '*': {
         if (!Need(1, start)) return;
         const std::uint8_t mode = Next();
@@ -193,8 +246,8 @@ class PrinterModel {
       for (int px = 0; px < width; ++px) {
         const int column = px * 8 / width;
         // Double strike and emphasis thicken each dot by a pixel.
-        const bool on = (bits & (0x80 >> column)) != 0 ||
-                        (bold_ && px > 0 && (bits & (0x80 >> ((px - 1) * 8 / width))) != 0);
+        const bool on =
+            (bits & (0x80 >> column)) != 0 || (bold_ && px > 0 && (bits & (0x80 >> ((px - 1) * 8 / width))) != 0);
         if (on) Fill(left + px, y_ + row * kPinRows, 1, kPinRows);
       }
     }

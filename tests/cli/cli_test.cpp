@@ -1,3 +1,5 @@
+#include "cli/cli.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "batch_fixture.h"
-#include "cli/cli.h"
 #include "cli/commands.h"
 #include "graphics/png.h"
 #include "printer/print_preview.h"
@@ -70,8 +71,8 @@ TEST(PreviewCommandTest, WritesEveryPageAsThePreviewDrawsIt) {
   EXPECT_EQ(o.err, "kelo: kelo.prn: offset 25: unknown escape sequence ESC p (0x70), skipped\n");
   std::vector<std::string> expected;
   RenderPrinterBytes(bytes, [&](const PreviewPage& page, int) {
-    expected.push_back(graphics::EncodeMonochromePng(page.width, page.height, page.dots, kPreviewDotsPerInchX,
-                                                     kPreviewDotsPerInchY));
+    expected.push_back(
+        graphics::EncodeMonochromePng(page.width, page.height, page.dots, kPreviewDotsPerInchX, kPreviewDotsPerInchY));
     return true;
   });
   ASSERT_EQ(expected.size(), 2u);
@@ -90,13 +91,14 @@ TEST(PreviewCommandTest, Refusals) {
     int code;
     std::string err;
   } cases[] = {
-      {{"preview", "missing.prn", "--png", "out.png"}, kExitFailure,
-       "kelo: missing.prn: No such file or directory\n"},
+      {{"preview", "missing.prn", "--png", "out.png"}, kExitFailure, "kelo: missing.prn: No such file or directory\n"},
       {{"preview", "sub", "--png", "out.png"}, kExitFailure, "kelo: sub: is a directory\n"},
       {{"preview", "empty.prn", "--png", "out.png"}, kExitFailure, "kelo: empty.prn: nothing in it prints on paper\n"},
-      {{"preview", "kelo.prn", "--png", "none/out.png"}, kExitFailure,
+      {{"preview", "kelo.prn", "--png", "none/out.png"},
+       kExitFailure,
        "kelo: none/out-1.png: No such file or directory\n"},
-      {{"preview", "kelo.prn", "--png", "-"}, kExitUsage,
+      {{"preview", "kelo.prn", "--png", "-"},
+       kExitUsage,
        "kelo: -: the preview writes one file a page; give a file name\n"},
   };
   for (const auto& c : cases) {

@@ -76,9 +76,11 @@ TEST(GraphCommandTest, Refusals) {
     std::string err;
   } cases[] = {
       {{"graph", "missing.dat", "--png", "g.png"}, kExitFailure, "kelo: missing.dat: cannot be opened\n"},
-      {{"graph", "text.dat", "--png", "g.png"}, kExitFailure,
+      {{"graph", "text.dat", "--png", "g.png"},
+       kExitFailure,
        "kelo: text.dat: holds something that is not a number; it is no time-drawdown file\n"},
-      {{"graph", "flat.dat", "--png", "g.png"}, kExitFailure,
+      {{"graph", "flat.dat", "--png", "g.png"},
+       kExitFailure,
        "kelo: flat.dat: has no drawdown above 0; there is nothing to plot\n"},
       {{"graph", "well.dat", "--png", "none/g.png"}, kExitFailure, "kelo: none/g.png: No such file or directory\n"},
       {{"graph", "well.dat"}, kExitUsage, ""},

@@ -25,8 +25,8 @@ TEST(GridCommandTest, WritesTheGridOfTheProject) {
   EXPECT_EQ(o.code, kExitSuccess) << o.err;
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(dir.read("d.asc"), FormatAsciiGrid(*layout, *drawdown));
-  o = Kelo({"grid", "five.kel", "--cell", "25", "--extent", "0", "0", "2000", "1000", "--time", "1.25",
-            "--elevation", "812.5", "--threads", "3", "--asc", "-"});
+  o = Kelo({"grid", "five.kel", "--cell", "25", "--extent", "0", "0", "2000", "1000", "--time", "1.25", "--elevation",
+            "812.5", "--threads", "3", "--asc", "-"});
   EXPECT_EQ(o.code, kExitSuccess) << o.err;
   EXPECT_EQ(o.out, FormatAsciiGrid(*layout, *level));
   // The default extent: the wells with a margin.
@@ -46,16 +46,21 @@ TEST(GridCommandTest, Refusals) {
     int code;
     std::string err;
   } cases[] = {
-      {{"grid", "missing.kel", "--cell", "10", "--asc", "g.asc"}, kExitFailure,
+      {{"grid", "missing.kel", "--cell", "10", "--asc", "g.asc"},
+       kExitFailure,
        "kelo: missing.kel: No such file or directory\n"},
-      {{"grid", "none.kel", "--cell", "10", "--asc", "g.asc"}, kExitFailure,
+      {{"grid", "none.kel", "--cell", "10", "--asc", "g.asc"},
+       kExitFailure,
        "kelo: none.kel: the project has no pumping wells to place the grid around; give --extent\n"},
-      {{"grid", "one.kel", "--cell", "0", "--asc", "g.asc"}, kExitUsage,
+      {{"grid", "one.kel", "--cell", "0", "--asc", "g.asc"},
+       kExitUsage,
        "kelo: --cell: the cell size must be a positive number of feet\n"},
-      {{"grid", "one.kel", "--cell", "10", "--extent", "5", "0", "5", "10", "--asc", "g.asc"}, kExitUsage,
+      {{"grid", "one.kel", "--cell", "10", "--extent", "5", "0", "5", "10", "--asc", "g.asc"},
+       kExitUsage,
        "kelo: --extent: give XMIN YMIN XMAX YMAX with XMAX above XMIN and YMAX above YMIN\n"},
       {{"grid", "one.kel", "--cell", "0.01", "--asc", "g.asc"}, kExitFailure, ""},  // too many cells
-      {{"grid", "one.kel", "--cell", "10", "--asc", "none/g.asc"}, kExitFailure,
+      {{"grid", "one.kel", "--cell", "10", "--asc", "none/g.asc"},
+       kExitFailure,
        "kelo: none/g.asc: No such file or directory\n"},
       {{"grid", "one.kel", "--cell", "10", "--extent", "1", "2", "3", "--asc", "g.asc"}, kExitUsage, ""},
       {{"grid", "one.kel", "--asc", "g.asc"}, kExitUsage, ""},

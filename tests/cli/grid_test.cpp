@@ -1,10 +1,11 @@
+#include "cli/grid.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 #include <string>
 
-#include "cli/grid.h"
 #include "simulation/kernel.h"
 
 namespace kelo::cli {
@@ -147,7 +148,7 @@ TEST(GridTest, EsriAsciiGridFromTheTopRowDown) {
   EXPECT_EQ(FormatAsciiGrid(layout, values),
             "ncols 3\nnrows 2\nxllcorner -12.5\nyllcorner 100\ncellsize 25\nNODATA_value -9999\n"
             "1.2346 0.0000 -0.0000\n"
-            "1e+09 2.0000 3.5000\n");  // too long for 4 decimals: the shortest form
+            "1e+09 2.0000 3.5000\n");          // too long for 4 decimals: the shortest form
   EXPECT_DOUBLE_EQ(layout.CentreY(0), 137.5);  // row 0 is the northern one
   EXPECT_DOUBLE_EQ(layout.CentreX(2), 50);
 }

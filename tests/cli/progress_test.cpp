@@ -1,9 +1,9 @@
+#include "cli/progress.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
-
-#include "cli/progress.h"
 
 namespace kelo::cli {
 namespace {

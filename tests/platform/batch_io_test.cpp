@@ -1,8 +1,9 @@
+#include "platform/batch_io.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/batch_io.h"
 #include "support/test_support.h"
 
 namespace kelo::platform {

@@ -1,3 +1,5 @@
+#include "printer/print_preview.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "graphics/graphics.h"
 #include "graphics/graphics_resources.h"
-#include "printer/print_preview.h"
 
 namespace kelo {
 namespace {
@@ -112,23 +113,23 @@ TEST(PrintPreviewTest, LineSpacingAndPitch) {
     int row, column;  // top left of the block
     int width;        // of its cell
   } cases[] = {
-      {" \r\n\xdb", 36, 0, 24},              // 1/6 inch, pica
-      {" \n\xdb", 36, 0, 24},                 // LF returns the carriage too
-      {"\x1b\x33\x18 \n\xdb", 24, 0, 24},    // 24/216
-      {"\x1b\x41\x0c \n\xdb", 36, 0, 24},    // 12/72
-      {"\x1b\x30 \n\xdb", 27, 0, 24},         // 1/8
-      {"\x1b\x31 \n\xdb", 21, 0, 24},         // 7/72
-      {"  \x1bJ\x10\xdb", 16, 48, 24},        // a feed without a carriage return
+      {" \r\n\xdb", 36, 0, 24},                 // 1/6 inch, pica
+      {" \n\xdb", 36, 0, 24},                   // LF returns the carriage too
+      {"\x1b\x33\x18 \n\xdb", 24, 0, 24},       // 24/216
+      {"\x1b\x41\x0c \n\xdb", 36, 0, 24},       // 12/72
+      {"\x1b\x30 \n\xdb", 27, 0, 24},           // 1/8
+      {"\x1b\x31 \n\xdb", 21, 0, 24},           // 7/72
+      {"  \x1bJ\x10\xdb", 16, 48, 24},          // a feed without a carriage return
       {"\x1b\x33\x18\x1b@ \n\xdb", 36, 0, 24},  // reset
-      {"\x0f \xdb", 0, 14, 14},               // condensed: 42/720 inch
-      {"\x1b\x0f \xdb\x12 \xdb", 0, 14, 14},  // ESC SI; DC2 ends it (the first block found)
-      {"\x1b\x4d \xdb", 0, 20, 20},           // elite
-      {"\x0e \xdb", 0, 48, 48},               // double width
-      {"\x1bW\x01 \xdb", 0, 48, 48},          // ... by ESC W
-      {"\x0e\x14 \xdb", 0, 24, 24},           // ... cancelled
-      {"\x0e \n\xdb", 36, 0, 24},             // ... for one line only
-      {" \t\xdb", 0, 8 * 24, 24},             // tab stops every 8 columns
-      {"  \b\xdb", 0, 24, 24},                // back space
+      {"\x0f \xdb", 0, 14, 14},                 // condensed: 42/720 inch
+      {"\x1b\x0f \xdb\x12 \xdb", 0, 14, 14},    // ESC SI; DC2 ends it (the first block found)
+      {"\x1b\x4d \xdb", 0, 20, 20},             // elite
+      {"\x0e \xdb", 0, 48, 48},                 // double width
+      {"\x1bW\x01 \xdb", 0, 48, 48},            // ... by ESC W
+      {"\x0e\x14 \xdb", 0, 24, 24},             // ... cancelled
+      {"\x0e \n\xdb", 36, 0, 24},               // ... for one line only
+      {" \t\xdb", 0, 8 * 24, 24},               // tab stops every 8 columns
+      {"  \b\xdb", 0, 24, 24},                  // back space
   };
   for (const auto& c : cases) {
     const Printout p = Render(c.bytes);
@@ -203,7 +204,11 @@ TEST(PrintPreviewTest, DataCutShortOrPastTheEdgeIsReportedAndClipped) {
 
 TEST(PrintPreviewTest, ReadingStopsWhenThePageTakerSaysSo) {
   int pages = 0;
-  RenderPrinterBytes("a\x0c" "b\x0c" "c\x0c", [&](const PreviewPage&, int) { return ++pages < 2; });
+  RenderPrinterBytes(
+      "a\x0c"
+      "b\x0c"
+      "c\x0c",
+      [&](const PreviewPage&, int) { return ++pages < 2; });
   EXPECT_EQ(pages, 2);
 }
 
