@@ -4,6 +4,8 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <thread>
 
 #include "simulation/drawdown_run.h"
@@ -15,24 +17,36 @@ namespace {
 
 // Runs work(index) for index = 0 .. count-1 on `threads` threads, the calling
 // thread among them; each takes the next index when it is done with one.
-// The calling thread reports the indices finished so far to `progress`.
+// The calling thread reports the indices finished so far to `progress`. An
+// exception in any thread (no memory for a row's text) stops the others
+// taking more and is thrown again here once all have ended.
 template <typename Work>
 void ForEachIndex(int count, int threads, Work work, const std::function<void(int)>& progress) {
   std::atomic<int> next{0};
   std::atomic<int> done{0};
+  std::mutex failureLock;
+  std::exception_ptr failure;
   auto worker = [&](bool reporting) {
-    for (int index = next.fetch_add(1); index < count; index = next.fetch_add(1)) {
-      work(index);
-      const int finished = done.fetch_add(1) + 1;
-      if (reporting && progress) progress(finished);
+    try {
+      for (int index = next.fetch_add(1); index < count; index = next.fetch_add(1)) {
+        work(index);
+        const int finished = done.fetch_add(1) + 1;
+        if (reporting && progress) progress(finished);
+      }
+    } catch (...) {
+      next = count;
+      const std::lock_guard<std::mutex> lock(failureLock);
+      if (!failure) failure = std::current_exception();
     }
   };
-  std::vector<std::jthread> helpers;
-  const int extra = std::min(threads, count) - 1;
-  helpers.reserve(static_cast<std::size_t>(std::max(extra, 0)));
-  for (int i = 0; i < extra; ++i) helpers.emplace_back(worker, false);
-  worker(true);
-  helpers.clear();  // joins
+  {
+    std::vector<std::jthread> helpers;
+    const int extra = std::min(threads, count) - 1;
+    helpers.reserve(static_cast<std::size_t>(std::max(extra, 0)));
+    for (int i = 0; i < extra; ++i) helpers.emplace_back(worker, false);
+    worker(true);
+  }  // joins
+  if (failure) std::rethrow_exception(failure);
   if (progress) progress(count);
 }
 
