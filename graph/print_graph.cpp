@@ -8,6 +8,7 @@
 #include "platform/system.h"
 #include "printer/printer.h"
 #include "screen/screen.h"
+#include "screen/windows.h"
 
 namespace kelo {
 
@@ -31,6 +32,18 @@ std::uint8_t BandByte(const std::uint8_t* pixels, int band, int x, int rows) {
     byte = static_cast<std::uint8_t>(byte | (dot << (7 - r)));
   }
   return byte;
+}
+
+// The spool stopped taking data after the check (a full disk, say): what
+// the user is told, the path cut from the left so that the reason shows.
+std::string IncompleteText() {
+  constexpr std::size_t kInside = 78;
+  const std::string after = std::string(" failed: ") + std::strerror(printerDevice.error()) + " - graph incomplete";
+  const std::string before = "Printing to ";
+  std::string path = printerDevice.path();
+  const std::size_t room = kInside > before.size() + after.size() + 10 ? kInside - before.size() - after.size() : 10;
+  if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
+  return before + path + after;
 }
 
 }  // namespace
@@ -74,14 +87,17 @@ bool CheckPrinter() {
     const int error = errno;
     const std::uint8_t attr = Attr(SystemStatusText);
     WriteLine(1, 1, attr, "ERROR Please Check Printer, Press Return When Finished");
+    // The reason and the blanks that clear it keep to the current window
+    // (the blanked screen inside its frame), its end kept when too long.
+    const std::size_t width = static_cast<std::size_t>(CurrentWindow().width());
     std::string reason = spool + ": " + (error != 0 ? std::strerror(error) : "the printer does not take data");
     reason += "  (Esc cancels the print)";
-    if (reason.size() > 80) reason = "..." + reason.substr(reason.size() - 77);
+    if (reason.size() > width) reason = "..." + reason.substr(reason.size() - (width - 3));
     WriteLine(1, 2, attr, reason);
     const Key key = ReadKey();
-    WriteLine(1, 2, attr, std::string(80, ' '));
+    WriteLine(1, 2, attr, std::string(width, ' '));
     if (key == Key::Escape) {
-      WriteLine(1, 1, attr, std::string(80, ' '));
+      WriteLine(1, 1, attr, std::string(width, ' '));
       return false;
     }
     WriteLine(1, 1, attr, "                          Checking the Printer        ");
@@ -90,7 +106,7 @@ bool CheckPrinter() {
   }
 }
 
-void PrintGraphHeader() {
+bool PrintGraphHeader() {
   std::string out;
   out += {kEsc, 'G', kEsc, 15};
   out += std::string(95, ' ') + "              KELO Ver " + printVersionText + "\r\n";
@@ -104,32 +120,33 @@ void PrintGraphHeader() {
   out += "Date: " + DateText() + "\r\n";
   out += "Time: " + TimeText() + "\r\n";
   out += {kEsc, 'H', '\r', '\n'};
-  printerDevice.write(out);
+  return printerDevice.write(out);
 }
 
-void PrintScreenImage(const graphics::GraphicsScreen& g, int bitImageMode) {
+bool PrintScreenImage(const graphics::GraphicsScreen& g, int bitImageMode) {
   std::string out;
   AppendScreenImage(g, bitImageMode, out);
-  printerDevice.write(out);
+  return printerDevice.write(out);
 }
 
-void PrintGraphStatus(const std::string& graphFileName, bool yReversed) {
+bool PrintGraphStatus(const std::string& graphFileName, bool yReversed) {
   std::string out;
   out += {kEsc, 'G'};
   out += "\r\n\r\n\r\n";
   out += "           Graph File : " + graphFileName + "\r\n";
   out += std::string("           Y Reversed : ") + (yReversed ? "True" : "False") + "\r\n";
   out += '\f';
-  printerDevice.write(out);
+  return printerDevice.write(out);
 }
 
 void PrintGraph(ActionCode code, const std::string& graphFileName, bool yReversed) {
   const int mode = BitImageMode(code);
   if (!CheckPrinter()) return;
-  PrintGraphHeader();
-  if (PlotGraph(true, yReversed)) PrintScreenImage(graphics::Graphics(), mode);
-  PrintGraphStatus(graphFileName, yReversed);
+  bool complete = PrintGraphHeader();
+  if (PlotGraph(true, yReversed) && complete) complete = PrintScreenImage(graphics::Graphics(), mode);
+  if (complete) complete = PrintGraphStatus(graphFileName, yReversed);
   graphics::CloseGraphics();
+  if (!complete) MessageBox(1, 11, 80, 13, IncompleteText());
 }
 
 }  // namespace kelo

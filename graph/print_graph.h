@@ -27,12 +27,15 @@ void AppendScreenImage(const graphics::GraphicsScreen& g, int bitImageMode, std:
 // the spool file and the reason; Enter (or any key) tries again, opening the
 // spool anew, and Esc gives up. True when the printer took the reset.
 bool CheckPrinter();
-void PrintGraphHeader();
-void PrintScreenImage(const graphics::GraphicsScreen& g, int bitImageMode);
-void PrintGraphStatus(const std::string& graphFileName, bool yReversed);
+// Each true when the printer took all of its bytes.
+bool PrintGraphHeader();
+bool PrintScreenImage(const graphics::GraphicsScreen& g, int bitImageMode);
+bool PrintGraphStatus(const std::string& graphFileName, bool yReversed);
 
 // Codes 24 to 28, with graphData loaded and the text screen saved and
-// blanked: check, header, plot, image, status, graphics screen closed.
+// blanked: check, header, plot, image, status, graphics screen closed. A
+// printer that stops taking data after the check gets nothing more, and the
+// user is told the graph is incomplete.
 void PrintGraph(ActionCode code, const std::string& graphFileName, bool yReversed);
 
 }  // namespace kelo

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "printer/printer.h"
 #include "recording_console.h"
 #include "screen/screen.h"
+#include "screen/windows.h"
 #include "support/test_support.h"
 
 namespace kelo::test {
@@ -213,6 +217,50 @@ TEST_F(PrintTest, APrinterThatTakesNothingCanBeFixedOrAbandoned) {
   PrintGraph(24, "x.dat", true);
   EXPECT_FALSE(graphics::GraphicsOpen());
   EXPECT_EQ(console.pendingKeys(), 0u);
+}
+
+TEST_F(PrintTest, APrintThatTheSpoolStopsTakingSaysSoAtTheEnd) {
+  LoadSmallGraph();
+  OpenPrinterDevice(dir.path().string());
+  // The spool takes the check and the header, then the disk is full.
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 4096;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  TypeKeys(console, " ");
+  PrintGraph(26, "x.dat", true);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(graphics::GraphicsOpen());
+  EXPECT_EQ(console.pendingKeys(), 0u);
+  ASSERT_EQ(console.pages.size(), 1u);
+  const std::string row = console.pages[0].substr(11 * 81, 81);
+  EXPECT_NE(row.find("kelo.prn failed: File too large - graph incomplete"), std::string::npos) << row;
+  EXPECT_EQ(dir.read("kelo.prn").substr(0, 2), "\x1b@");
+}
+
+TEST_F(PrintTest, ThePrinterMessagesStayInsideTheBlankedScreen) {
+  // The print asks from the blanked full screen, whose inside is 78 columns
+  // wide; a long spool path makes the reason longer than that.
+  const std::filesystem::path deep = dir.path() / std::string(70, 'd');
+  std::filesystem::create_directories(deep / "kelo.prn");
+  platform::SetStartDirectory(deep.string());
+  ScopedWindow blank(FrameStyle::SingleFrame, 0, 0, "", 1, 1, 80, 25);
+  const std::string frameRow2 = console.text(2, 80, 1), frameRow3 = console.text(3, 1, 1);
+  TypeKeys(console, "<Enter><Esc>");
+  EXPECT_FALSE(CheckPrinter());
+  ASSERT_EQ(console.pages.size(), 2u);
+  for (const std::string& page : console.pages) {
+    EXPECT_EQ(page.substr(81 + 1, 54), "ERROR Please Check Printer, Press Return When Finished");
+    const std::string reason = page.substr(2 * 81 + 1, 78);
+    EXPECT_NE(reason.find("Esc"), std::string::npos) << reason;
+    EXPECT_EQ(page.substr(2 * 81 + 79, 1), frameRow2);
+    EXPECT_EQ(page.substr(3 * 81, 1), frameRow3);
+  }
+  EXPECT_EQ(console.text(2, 80, 1), frameRow2);
+  EXPECT_EQ(console.text(3, 1, 1), frameRow3);
 }
 
 }  // namespace

@@ -368,6 +368,46 @@ TEST_F(FileTest, TimeDrawdownFileOfTheChosenPoint) {
   EXPECT_EQ(file.substr(60, 15), "        3.00000");
 }
 
+// The menu items through the file picker: a typed name gets the item's
+// extension and is found again in another letter case; the overwrite
+// question keeps the file on N and replaces it on Y; the bytes are those of
+// the screen-free writers.
+TEST_F(FileTest, PickedNamesThroughTheMenuItems) {
+  test::TypeKeys(vc, "levels<Enter><Enter>");
+  RunAction(18);
+  EXPECT_EQ(dir.read("levels.xyz"), "     100.0        0.0       -45.88\r\n");
+  EXPECT_EQ(vc.pendingKeys(), 0u);
+
+  wellField.zElevation = 100;
+  test::TypeKeys(vc, "LEVELS<Enter>n");
+  RunAction(18);
+  EXPECT_EQ(vc.pendingKeys(), 0u);
+  EXPECT_EQ(dir.read("levels.xyz"), "     100.0        0.0       -45.88\r\n");
+
+  test::TypeKeys(vc, "levels.txt<Enter>y<Enter>");
+  RunAction(18);
+  EXPECT_EQ(vc.pendingKeys(), 0u);
+  EXPECT_EQ(dir.read("levels.xyz"), "     100.0        0.0        54.12\r\n");
+
+  AddPoint("OW-2", 200, 0);
+  wellField.stepCount = 3;
+  int error = 0;
+  ASSERT_EQ(WriteTimeDrawdownFile(wellField, 2, Path("expected.txt"), error), RunEnd::Completed);
+  test::TypeKeys(vc, "ow2<Enter><Down><Enter><Enter>");
+  RunAction(19);
+  EXPECT_EQ(vc.pendingKeys(), 0u);
+  EXPECT_EQ(dir.read("ow2.dat"), dir.read("expected.txt"));
+  EXPECT_EQ(dir.read("ow2.dat").substr(0, 30), "        1.00000        37.94\r\n");  // OW-2, 200 ft away
+  EXPECT_EQ(FilesIn(dir.path()), 3u);
+
+  // A directory that does not exist: named, and nothing more is asked.
+  test::TypeKeys(vc, "nowhere/ow2<Enter>");
+  EXPECT_THROW(RunAction(19), ScriptExhausted);
+  EXPECT_NE(ExhaustedRow(12).find("Can not write nowhere/ow2.dat: No such file or directory"), std::string::npos)
+      << ExhaustedRow(12);
+  EXPECT_EQ(FilesIn(dir.path()), 3u);
+}
+
 TEST_F(RunTest, SelectWellScrollsThroughTwelvePoints) {
   wellField.observationPointCount = 0;
   for (int i = 1; i <= 12; ++i) AddPoint(("P" + std::to_string(i)).c_str(), i, 0);
