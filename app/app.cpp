@@ -383,7 +383,7 @@ void DispatchAction(ActionCode code, Menu*& current) {
   }
 }
 
-int RunKelo() {
+int RunKelo(const WellField* startupProject) {
   // Graphics drivers and the stroked font; on failure the program has said
   // why on standard output.
   if (int failed = RegisterGraphicsResources()) return failed;
@@ -393,6 +393,7 @@ int RunKelo() {
   ReleaseGraphData();  // no graph file loaded yet
   printVersionText = versionText;
   ResetWellField();
+  if (startupProject) wellField = *startupProject;
 
   std::optional<std::string> menuFile = FindMenuFile();
   menuTree = menuFile ? LoadMenuFile(*menuFile) : nullptr;

@@ -7,6 +7,7 @@
 
 #include "menu/menu.h"
 #include "screen/windows.h"
+#include "wellfield/wellfield.h"
 
 namespace kelo {
 
@@ -22,7 +23,9 @@ extern SavedWindow generalSavedWindow;
 extern SavedWindow fullScreenSavedWindow;
 
 // Runs the whole program on the installed console and returns its exit code.
-int RunKelo();
+// With `startupProject`, the program starts with that well field in place of
+// the empty one, as loading it from a project file would leave it.
+int RunKelo(const WellField* startupProject = nullptr);
 
 void DispatchAction(ActionCode code, Menu*& current);
 void DispatchDataAction(Menu*& current, ActionCode code);

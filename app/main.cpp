@@ -1,39 +1,5 @@
-// Kelo on the terminal. Everything else lives in the libraries; this only
-// installs the terminal console and makes sure the terminal is given back on
-// every way out.
-#include <cstdio>
-#include <exception>
-#include <new>
+// Kelo's entry: the command line decides between the full-screen program and
+// a batch command (cli/).
+#include "cli/cli.h"
 
-#include "app/app.h"
-#include "platform/input_error.h"
-#include "platform/terminal_console.h"
-
-int main() {
-  using kelo::platform::TerminalConsole;
-  if (!TerminalConsole::HaveTerminal()) {
-    std::fputs("kelo: Kelo is a full-screen program; start it in a terminal "
-               "(standard input and output must be a terminal).\n",
-               stderr);
-    return 1;
-  }
-  TerminalConsole console;
-  kelo::platform::setConsole(console);
-  try {
-    int code = kelo::RunKelo();
-    console.closeDisplay();
-    return code;
-  } catch (const kelo::platform::InputError& e) {
-    console.closeDisplay();
-    std::fprintf(stderr, "%s\n", kelo::platform::DescribeInputError(e).c_str());
-    return 2;
-  } catch (const std::bad_alloc&) {
-    console.closeDisplay();
-    std::fputs("kelo: out of memory\n", stderr);
-    return 3;
-  } catch (const std::exception& e) {
-    console.closeDisplay();
-    std::fprintf(stderr, "kelo: %s\n", e.what());
-    return 3;
-  }
-}
+int main(int argc, char** argv) { return kelo::cli::Main(argc, argv); }

@@ -48,10 +48,10 @@ bool WriteColorFile() {
   return platform::ReplaceFile(colorConfigPath, content);
 }
 
-// Reads the 36 values into fileValues; false when a line holds something
-// that is not an integer.
-bool ReadColorFile(platform::TextReader& reader) {
-  for (std::uint8_t& value : fileValues) {
+// Reads the 36 values into `values`; false when a line holds something that
+// is not an integer.
+bool ReadColorValues(platform::TextReader& reader, std::array<std::uint8_t, kColorFileValues>& values) {
+  for (std::uint8_t& value : values) {
     std::int64_t number = 0;
     if (!reader.tryReadInteger(number)) return false;
     value = static_cast<std::uint8_t>(number);  // the low 8 bits
@@ -59,6 +59,8 @@ bool ReadColorFile(platform::TextReader& reader) {
   }
   return true;
 }
+
+bool ReadColorFile(platform::TextReader& reader) { return ReadColorValues(reader, fileValues); }
 
 void DrawColorList() {
   for (int i = 0; i < kTextEntries; ++i)
@@ -82,6 +84,19 @@ void DrawGraphColorScreen(graphics::GraphicsScreen& g, int selected) {
 }
 
 }  // namespace
+
+std::optional<ColorScheme> ReadColorScheme(const std::string& path, ColorSetKind kind) {
+  platform::TextReader reader;
+  if (!reader.open(path)) return std::nullopt;
+  std::array<std::uint8_t, kColorFileValues> values{};
+  const bool read = ReadColorValues(reader, values);
+  reader.close();
+  if (!read) return std::nullopt;
+  ColorScheme scheme;
+  const auto half = values.begin() + (kind == ColorSetKind::Color ? 0 : kColorSchemeEntries);
+  std::copy(half, half + kColorSchemeEntries, scheme.entry.begin());
+  return scheme;
+}
 
 namespace {
 

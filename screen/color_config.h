@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "screen/screen.h"
@@ -31,6 +32,11 @@ extern ColorScheme editedScheme;
 // large) is left alone. Whenever the defaults are used without being written
 // a notice says once that colours cannot be saved.
 void LoadColorConfiguration();
+// The scheme of `kind` of display in the configuration file at `path`, for
+// callers without the screen: nothing is written and no global changes.
+// Empty when the file cannot be read or holds something other than numbers
+// (the start-up would replace it with the defaults).
+std::optional<ColorScheme> ReadColorScheme(const std::string& path, ColorSetKind kind);
 // fileValues and editedScheme := the defaults, written to the file. False
 // when the file could not be written (the values are set all the same).
 bool WriteDefaultColorFile();

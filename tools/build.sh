@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Kelo's set-up, build, run and test in one place.
-#   tools/build.sh run    install what the build needs, build, start Kelo in the demo directory
+#   tools/build.sh run    install what the build needs, build, start Kelo in the demo directory on demo.kel
 #   tools/build.sh test   install, build twice (normal and address+undefined sanitizers), run every test;
 #                         then build the fuzz targets with clang and run each briefly (KELO_FUZZ_SECONDS, 10)
 #   tools/build.sh fuzz NAME [libFuzzer options...]
@@ -15,7 +15,7 @@ cd "$here"
 packages=(
   g++ clang libclang-rt-dev cmake ninja-build pkg-config
   libncurses-dev libchafa-dev libglib2.0-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   console-setup-linux hershey-fonts-data
   tmux
 )
@@ -52,7 +52,7 @@ case "${1:-}" in
     install_packages
     build build
     cd build/demo
-    exec ../bin/kelo
+    exec ../bin/kelo demo.kel  # the demo project loaded, as F3 would load it
     ;;
   build)
     install_packages

@@ -124,5 +124,49 @@ TEST_F(GraphicsTest, PngHoldsThePictureAsShown) {
   EXPECT_FALSE(graphics::WritePng(screen(), std::string(KELO_BINARY_DIR) + "/no/such/directory/x.png"));
 }
 
+// The picture in `bytes` read back in `format`; empty when it is no PNG.
+std::vector<png_byte> ReadPng(const std::string& bytes, png_uint_32 format, png_uint_32& width, png_uint_32& height) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+  image.format = format;
+  width = image.width;
+  height = image.height;
+  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  return pixels;
+}
+
+TEST_F(GraphicsTest, EncodedPngIsTheWrittenFile) {
+  DrawTestPicture(screen());
+  const std::string path = std::string(KELO_BINARY_DIR) + "/test-picture-encoded.png";
+  ASSERT_TRUE(graphics::WritePng(screen(), path));
+  std::string written;
+  {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) written.append(buffer, n);
+    std::fclose(f);
+  }
+  EXPECT_EQ(graphics::EncodePng(screen()), written);
+}
+
+TEST(MonochromePngTest, InkIsBlackOnWhite) {
+  std::vector<std::uint8_t> ink(13 * 5, 0);
+  ink[0] = ink[12] = ink[4 * 13 + 7] = 1;
+  png_uint_32 width = 0, height = 0;
+  const auto grey = ReadPng(graphics::EncodeMonochromePng(13, 5, ink, 240, 216), PNG_FORMAT_GRAY, width, height);
+  ASSERT_EQ(grey.size(), ink.size());
+  EXPECT_EQ(width, 13u);
+  EXPECT_EQ(height, 5u);
+  for (std::size_t i = 0; i < ink.size(); ++i) EXPECT_EQ(grey[i], ink[i] ? 0 : 255) << i;
+  // No ink at all is a white picture; a wrong size is no picture.
+  const auto white = ReadPng(graphics::EncodeMonochromePng(9, 2, {}, 240, 216), PNG_FORMAT_GRAY, width, height);
+  EXPECT_EQ(white, std::vector<png_byte>(18, 255));
+  EXPECT_EQ(graphics::EncodeMonochromePng(9, 3, ink, 240, 216), "");
+}
+
 }  // namespace
 }  // namespace kelo::test

@@ -133,6 +133,24 @@ TEST_F(ColorConfigTest, ReadsOneNumberALineAndLowEightBits) {
   }
 }
 
+TEST_F(ColorConfigTest, ReadingWithoutTheScreenTakesTheSameValuesAndWritesNothing) {
+  std::string all;
+  for (int v = 101; v <= 136; ++v) all += std::to_string(v) + "\r\n";
+  dir.write("kelo.sys", all);
+  const std::string path = (dir.path() / "kelo.sys").string();
+  for (auto [kind, display] : {std::pair{ColorSetKind::Color, DisplayKind::Color},
+                               std::pair{ColorSetKind::Mono, DisplayKind::Monochrome}}) {
+    UseDisplay(display);
+    LoadColorConfiguration();
+    EXPECT_EQ(ReadColorScheme(path, kind), schemeInUse);
+  }
+  dir.write("bad.sys", "14\r\nyellow\r\n");
+  EXPECT_EQ(ReadColorScheme((dir.path() / "bad.sys").string(), ColorSetKind::Color), std::nullopt);
+  EXPECT_EQ(ReadColorScheme((dir.path() / "none.sys").string(), ColorSetKind::Color), std::nullopt);
+  EXPECT_EQ(dir.read("bad.sys"), "14\r\nyellow\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "none.sys"));
+}
+
 TEST_F(ColorConfigTest, SomethingNotANumberIsReplacedByTheDefaults) {
   for (const char* file : {"14\r\n56\r\nyellow\r\n", "12abc\r\n"}) {
     dir.write("kelo.sys", file);

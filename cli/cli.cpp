@@ -1,0 +1,147 @@
+#include "cli/cli.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <optional>
+
+#include "app/app.h"
+#include "cli/commands.h"
+#include "cli/full_screen.h"
+#include "cli/project_input.h"
+#include "cli/report.h"
+
+namespace kelo::cli {
+
+namespace {
+
+constexpr const char* kDescription =
+    "Kelo computes the drawdown of a well field in a confined or unconfined aquifer.\n"
+    "Without a command it starts the full-screen program in the terminal; the\n"
+    "commands below do the same work from the shell.";
+
+constexpr const char* kFooter =
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  an input file was refused or could not be read, an output could not be\n"
+    "     written, or (full screen) there is no terminal\n"
+    "  2  the command line is wrong, or (full screen) a start-up file such as the\n"
+    "     menu file is malformed\n"
+    "  3  out of memory or an unexpected internal error\n"
+    "\n"
+    "Messages go to standard error as \"kelo: FILE: what is wrong\".\n"
+    "See kelo(1) for the full-screen keys and the files.";
+
+// What the command line asked for.
+struct Request {
+  std::string project;  // for the full-screen program
+  RunOptions run;
+  GraphOptions graph;
+  PreviewOptions preview;
+  GridOptions grid;
+};
+
+int Dispatch(CLI::App& app, const Request& request) {
+  if (app.got_subcommand("run")) return RunCommand(request.run);
+  if (app.got_subcommand("graph")) return GraphCommand(request.graph);
+  if (app.got_subcommand("preview")) return PreviewCommand(request.preview);
+  if (app.got_subcommand("grid")) return GridCommand(request.grid);
+  if (request.project.empty()) return RunFullScreen(nullptr);
+  const auto field = ReadProject(request.project);
+  if (!field) return kExitFailure;
+  return RunFullScreen(field.get());
+}
+
+}  // namespace
+
+int Main(int argc, const char* const* argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return Main(arguments);
+}
+
+int Main(const std::vector<std::string>& arguments) {
+  try {
+    CLI::App app(kDescription, "kelo");
+    app.set_version_flag("-V,--version", "kelo " + versionText);
+    app.footer(kFooter);
+    app.require_subcommand(0, 1);
+
+    Request request;
+    app.add_option("PROJECT", request.project,
+                   "a project file (.kel) to start the full-screen program with, as F3 would load it");
+
+    CLI::App* run = app.add_subcommand(
+        "run", "Run a project and write its X,Y,Z file, time-drawdown file or report, as the menus write them");
+    run->add_option("PROJECT", request.run.project, "the project file (.kel)")->required();
+    run->add_option("--xyz", request.run.xyz,
+                    "write the X,Y,Z file (a project of one time step) to this file, - for standard output");
+    run->add_option("--elevation", request.run.elevation, "the elevation of Z for the X,Y,Z file (default 0)")
+        ->check(CLI::Range(0, 32767));
+    run->add_option("--dat", request.run.dat,
+                    "write the time-drawdown file of the --point (at least 3 time steps) to this file, - for "
+                    "standard output");
+    run->add_option("--point", request.run.point, "the name of the observation point of the --dat file");
+    run->add_option("--report", request.run.report,
+                    "write the printed report (the bytes sent to the printer) to this file, - for standard output");
+    run->add_option("--title", request.run.title, "the title of the report (at most 60 characters)");
+
+    CLI::App* graph =
+        app.add_subcommand("graph", "Plot a time-drawdown file as the graph command draws it, 640 x 480, as a PNG");
+    graph->add_option("FILE", request.graph.file, "the time-drawdown file (.dat)")->required();
+    graph->add_option("--png", request.graph.png, "the picture to write, - for standard output")->required();
+    graph->add_option("--title", request.graph.title, "the title above the graph (at most 60 characters)");
+    graph->add_flag("--reversed", request.graph.reversed, "the drawdown axis upside down (as F9 turns it)");
+
+    CLI::App* preview = app.add_subcommand(
+        "preview", "Draw what the printer would print (the ESC/P bytes of kelo.prn), one PNG a page");
+    preview->add_option("PRINTFILE", request.preview.printerFile, "the printer bytes, e.g. kelo.prn")->required();
+    preview
+        ->add_option("--png", request.preview.png, "OUT.png: page 1 is written to OUT-1.png, page 2 to OUT-2.png, ...")
+        ->required();
+
+    CLI::App* grid = app.add_subcommand(
+        "grid", "Write the drawdown on a regular grid as an ESRI ASCII grid, for GIS and contouring programs");
+    grid->add_option("PROJECT", request.grid.project, "the project file (.kel)")->required();
+    grid->add_option("--cell", request.grid.cell, "the side of a square cell, ft")->required();
+    grid->add_option("--extent", request.grid.extent,
+                     "XMIN YMIN XMAX YMAX in ft (default: the pumping wells with a margin)")
+        ->expected(4);
+    grid->add_option("--time", request.grid.time, "days into the run (default: the end of the last time step)");
+    grid->add_option("--elevation", request.grid.elevation,
+                     "write the water level: this elevation less the drawdown (default: the drawdown)");
+    grid->add_option("--threads", request.grid.threads, "threads to compute on (default: all cores)")
+        ->check(CLI::NonNegativeNumber);
+    grid->add_option("--asc", request.grid.asc, "the ESRI ASCII grid to write, - for standard output")->required();
+
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+      app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+      std::fputs(app.help().c_str(), stdout);
+      return kExitSuccess;
+    } catch (const CLI::CallForAllHelp&) {
+      std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), stdout);
+      return kExitSuccess;
+    } catch (const CLI::CallForVersion&) {
+      std::fputs(("kelo " + versionText + "\n").c_str(), stdout);
+      return kExitSuccess;
+    } catch (const CLI::ParseError& e) {
+      ReportError(e.what());
+      std::fputs("Try 'kelo --help' for more information.\n", stderr);
+      return kExitUsage;
+    }
+    return Dispatch(app, request);
+  } catch (const std::bad_alloc&) {
+    ReportError("out of memory");
+    return kExitInternal;
+  } catch (const std::exception& e) {
+    ReportError(e.what());
+    return kExitInternal;
+  }
+}
+
+}  // namespace kelo::cli

@@ -1,0 +1,72 @@
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "cli/report.h"
+#include "graph/graph_data.h"
+#include "graph/plot.h"
+#include "graph/resources.h"
+#include "graphics/graphics.h"
+#include "graphics/png.h"
+#include "platform/batch_io.h"
+#include "screen/color_config.h"
+#include "screen/screen.h"
+
+namespace kelo::cli {
+
+namespace {
+
+// The refusal of a graph file, as the command line tells it.
+std::string_view GraphFileProblem(GraphLoadOutcome outcome) {
+  switch (outcome) {
+    case GraphLoadOutcome::Loaded:
+      break;
+    case GraphLoadOutcome::CannotOpen:
+      return "cannot be opened";
+    case GraphLoadOutcome::ReadError:
+      return "holds something that is not a number; it is no time-drawdown file";
+    case GraphLoadOutcome::OutOfMemory:
+      return "has too many records to plot";
+    case GraphLoadOutcome::ZeroDrawdown:
+      return "has no drawdown above 0; there is nothing to plot";
+  }
+  return "";
+}
+
+}  // namespace
+
+int GraphCommand(const GraphOptions& options) {
+  std::ostringstream registration;
+  if (const int failed = RegisterGraphicsResources(registration)) {
+    std::string text = registration.str();
+    while (!text.empty() && (text.front() == '\n' || text.front() == '\r')) text.erase(text.begin());
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    ReportError(text);
+    return failed;
+  }
+  GraphData data;
+  const GraphLoadOutcome outcome = LoadGraphFile(options.file, data);
+  if (outcome != GraphLoadOutcome::Loaded) {
+    ReportError(options.file, GraphFileProblem(outcome));
+    return kExitFailure;
+  }
+  // The graph colours of kelo.sys in the current directory, as the plot of
+  // a colour display takes them; the defaults without a readable file.
+  schemeInUse = ReadColorScheme("kelo.sys", ColorSetKind::Color).value_or(ColorSet);
+  std::string title = options.title;
+  if (title.size() > static_cast<std::size_t>(kGraphTitleLength)) title.resize(kGraphTitleLength);
+
+  auto screen = std::make_unique<graphics::GraphicsScreen>();
+  PlotGraph(*screen, data, title, options.reversed, SchemeGraphColours());
+  const std::string png = graphics::EncodePng(*screen);
+  std::string error = "the picture could not be made";
+  if (png.empty() || !platform::WriteOutput(options.png, png, error)) {
+    ReportError(options.png == "-" ? "standard output" : options.png, error);
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace kelo::cli

@@ -1,0 +1,134 @@
+#include <string>
+#include <string_view>
+
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "cli/project_input.h"
+#include "cli/report.h"
+#include "platform/staged_file.h"
+#include "platform/system.h"
+#include "simulation/outputs.h"
+
+namespace kelo::cli {
+
+namespace {
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+std::string Steps(int count) { return std::to_string(count) + (count == 1 ? " time step" : " time steps"); }
+
+// What the full-screen run asks for before it computes anything.
+std::string MissingForRun(const WellField& field) {
+  std::string missing;
+  auto add = [&](std::string_view what) {
+    if (!missing.empty()) missing += ", ";
+    missing += what;
+  };
+  if (field.pumpingWellCount < 1) add("no pumping wells");
+  if (field.observationPointCount < 1) add("no observation points");
+  if (field.aquiferType == AquiferType::None) add("no aquifer");
+  return missing.empty() ? "" : "the project has " + missing + "; a run needs all three";
+}
+
+// Writes one output to `path` (through a temporary file) or to standard
+// output for "-"; reports a failure.
+template <typename Write>
+bool WriteOne(const std::string& project, const std::string& path, Write write) {
+  RunEnd end;
+  int error = 0;
+  if (path == "-") {
+    platform::StandardOutputSink sink;
+    end = write(sink);
+    error = sink.error();
+  } else {
+    end = write(path, error);
+  }
+  switch (end) {
+    case RunEnd::Completed:
+      return true;
+    case RunEnd::InvalidAquifer:
+      ReportError(project, kInvalidAquiferText);
+      return false;
+    case RunEnd::Stopped:
+    case RunEnd::WriteFailed:
+      break;
+  }
+  ReportError(path == "-" ? "standard output" : path,
+              error != 0 ? platform::ErrorText(error) : std::string("could not be written"));
+  return false;
+}
+
+}  // namespace
+
+int FindObservationPoint(const WellField& field, std::string_view name) {
+  for (int i = 1; i <= field.observationPointCount; ++i) {
+    if (Trimmed(field.observationPoint(i).name) == Trimmed(name)) return i;
+  }
+  return 0;
+}
+
+int RunCommand(const RunOptions& options) {
+  if (options.xyz.empty() && options.dat.empty() && options.report.empty()) {
+    ReportError("run: give at least one of --xyz, --dat and --report");
+    return kExitUsage;
+  }
+  if (options.dat.empty() != options.point.empty()) {
+    ReportError(options.dat.empty() ? "run: --point goes with --dat" : "run: --dat needs --point NAME");
+    return kExitUsage;
+  }
+  if ((options.xyz == "-") + (options.dat == "-") + (options.report == "-") > 1) {
+    ReportError("run: only one output can go to standard output (-)");
+    return kExitUsage;
+  }
+
+  const auto field = ReadProject(options.project);
+  if (!field) return kExitFailure;
+  if (const std::string missing = MissingForRun(*field); !missing.empty()) {
+    ReportError(options.project, missing);
+    return kExitFailure;
+  }
+  // The same limits as the menus: an X,Y,Z file is of one time step, a
+  // time-drawdown file of at least three.
+  if (!options.xyz.empty() && field->stepCount > 1) {
+    ReportError(options.project,
+                "the project has " + Steps(field->stepCount) + "; an X,Y,Z file is written for one time step only");
+    return kExitFailure;
+  }
+  int point = 0;
+  if (!options.dat.empty()) {
+    if (field->stepCount < 3) {
+      ReportError(options.project,
+                  "the project has " + Steps(field->stepCount) + "; a time-drawdown file needs at least 3 time steps");
+      return kExitFailure;
+    }
+    point = FindObservationPoint(*field, options.point);
+    if (point == 0) {
+      ReportError(options.project, "no observation point is named \"" + options.point + "\"");
+      return kExitFailure;
+    }
+  }
+
+  if (!options.report.empty()) {
+    const platform::ClockTime printed = platform::Now();
+    const bool done = WriteOne(options.project, options.report,
+                               [&](auto&&... out) { return WriteReport(*field, options.title, printed, out...); });
+    if (!done) return kExitFailure;
+  }
+  if (!options.xyz.empty()) {
+    const bool done = WriteOne(options.project, options.xyz,
+                               [&](auto&&... out) { return WriteXyzFile(*field, 1, options.elevation, out...); });
+    if (!done) return kExitFailure;
+  }
+  if (!options.dat.empty()) {
+    const bool done = WriteOne(options.project, options.dat,
+                               [&](auto&&... out) { return WriteTimeDrawdownFile(*field, point, out...); });
+    if (!done) return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace kelo::cli

@@ -1,0 +1,95 @@
+#include "platform/batch_io.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/replace_file.h"
+
+namespace kelo::platform {
+
+namespace {
+
+std::string SystemError(int code) { return code != 0 ? std::strerror(code) : "input/output error"; }
+
+}  // namespace
+
+std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = SystemError(errno);
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? "is a directory" : "is not a regular file";
+    close(fd);
+    return std::nullopt;
+  }
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+    error = "is larger than " + std::to_string(maxBytes) + " bytes";
+    close(fd);
+    return std::nullopt;
+  }
+  std::string content;
+  content.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t got = 0;
+  for (;;) {
+    if (got == content.size()) {
+      if (content.size() >= maxBytes + 1) break;
+      content.resize(std::min(maxBytes + 1, content.size() + 65536));  // the file grew meanwhile
+    }
+    const ssize_t n = read(fd, content.data() + got, content.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = SystemError(errno);
+      close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  if (got > maxBytes) {
+    error = "is larger than " + std::to_string(maxBytes) + " bytes";
+    return std::nullopt;
+  }
+  content.resize(got);
+  return content;
+}
+
+bool WriteOutput(const std::string& path, std::string_view content, std::string& error) {
+  if (path == "-") {
+    if (std::fwrite(content.data(), 1, content.size(), stdout) != content.size() || std::fflush(stdout) != 0) {
+      error = SystemError(errno);
+      return false;
+    }
+    return true;
+  }
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? "is a directory" : "is not a regular file";
+    return false;
+  }
+  errno = 0;
+  if (!ReplaceFile(path, content)) {
+    error = SystemError(errno);
+    return false;
+  }
+  return true;
+}
+
+bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+int StandardErrorColumns() {
+  struct winsize size {};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+}  // namespace kelo::platform

@@ -1,0 +1,28 @@
+// File and stream services of the command-line commands: reading an input
+// file whole, writing an output whole (a file replaced atomically, or
+// standard output for "-"), and whether standard error is a terminal.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelo::platform {
+
+// The bytes of the regular file at `path`, at most `maxBytes` of them. Empty
+// with `error` set (the system's reason, e.g. "No such file or directory",
+// or "is a directory", "is larger than N bytes") when it cannot be read.
+// The file is opened without blocking, so a FIFO or a device never hangs.
+std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& error);
+
+// Writes `content` to `path` through a temporary file renamed into place, or
+// to standard output when `path` is "-". False with `error` set when it
+// could not be written; no half-written file is left behind.
+bool WriteOutput(const std::string& path, std::string_view content, std::string& error);
+
+bool StandardErrorIsTerminal();
+// Columns of the terminal on standard error; 80 when unknown.
+int StandardErrorColumns();
+
+}  // namespace kelo::platform

@@ -1,0 +1,114 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "batch_fixture.h"
+#include "cli/commands.h"
+#include "graphics/png.h"
+#include "printer/print_preview.h"
+#include "support/test_support.h"
+
+namespace kelo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::Kelo;
+using test::Outcome;
+
+TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
+  const Outcome version = Kelo({"--version"});
+  EXPECT_EQ(version.code, kExitSuccess);
+  EXPECT_EQ(version.out, "kelo 3.2\n");
+  EXPECT_EQ(version.err, "");
+
+  const Outcome help = Kelo({"--help"});
+  EXPECT_EQ(help.code, kExitSuccess);
+  EXPECT_NE(help.out.find("Usage: kelo"), std::string::npos);
+  EXPECT_NE(help.out.find("preview"), std::string::npos);
+  EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+
+  const Outcome previewHelp = Kelo({"preview", "--help"});
+  EXPECT_EQ(previewHelp.code, kExitSuccess);
+  EXPECT_NE(previewHelp.out.find("--png"), std::string::npos);
+}
+
+TEST(CommandLineTest, AWrongCommandLineIsAUsageError) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"preview"},
+      {"preview", "kelo.prn"},
+      {"preview", "kelo.prn", "--png"},
+      {"nonsense", "more", "words"},
+  };
+  for (const auto& arguments : cases) {
+    const Outcome o = Kelo(arguments);
+    EXPECT_EQ(o.code, kExitUsage) << arguments[0];
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err.rfind("kelo: ", 0), 0u) << o.err;
+    EXPECT_NE(o.err.find("Try 'kelo --help' for more information.\n"), std::string::npos) << o.err;
+  }
+}
+
+TEST(PreviewCommandTest, PageNames) {
+  EXPECT_EQ(PreviewPageName("out.png", 2), "out-2.png");
+  EXPECT_EQ(PreviewPageName("dir/Out.PNG", 1), "dir/Out-1.png");
+  EXPECT_EQ(PreviewPageName("out", 12), "out-12.png");
+}
+
+TEST(PreviewCommandTest, WritesEveryPageAsThePreviewDrawsIt) {
+  kelo::test::TempDir dir;
+  const std::string bytes = "\x1b@Page one\r\n\x0c\r\n\x1bGPage two\x1bp";
+  dir.write("kelo.prn", bytes);
+  const Outcome o = Kelo({"preview", "kelo.prn", "--png", "out.png"});
+  EXPECT_EQ(o.code, kExitSuccess);
+  // The unknown escape is told, with the file and the offset.
+  EXPECT_EQ(o.err, "kelo: kelo.prn: offset 25: unknown escape sequence ESC p (0x70), skipped\n");
+  std::vector<std::string> expected;
+  RenderPrinterBytes(bytes, [&](const PreviewPage& page, int) {
+    expected.push_back(
+        graphics::EncodeMonochromePng(page.width, page.height, page.dots, kPreviewDotsPerInchX, kPreviewDotsPerInchY));
+    return true;
+  });
+  ASSERT_EQ(expected.size(), 2u);
+  EXPECT_EQ(dir.read("out-1.png"), expected[0]);
+  EXPECT_EQ(dir.read("out-2.png"), expected[1]);
+  EXPECT_FALSE(fs::exists(dir.path() / "out-3.png"));
+}
+
+TEST(PreviewCommandTest, Refusals) {
+  kelo::test::TempDir dir;
+  dir.write("kelo.prn", "text\r\n");
+  dir.write("empty.prn", "");
+  fs::create_directory(dir.path() / "sub");
+  const struct {
+    std::vector<std::string> arguments;
+    int code;
+    std::string err;
+  } cases[] = {
+      {{"preview", "missing.prn", "--png", "out.png"}, kExitFailure, "kelo: missing.prn: No such file or directory\n"},
+      {{"preview", "sub", "--png", "out.png"}, kExitFailure, "kelo: sub: is a directory\n"},
+      {{"preview", "empty.prn", "--png", "out.png"}, kExitFailure, "kelo: empty.prn: nothing in it prints on paper\n"},
+      {{"preview", "kelo.prn", "--png", "none/out.png"},
+       kExitFailure,
+       "kelo: none/out-1.png: No such file or directory\n"},
+      {{"preview", "kelo.prn", "--png", "-"},
+       kExitUsage,
+       "kelo: -: the preview writes one file a page; give a file name\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Kelo(c.arguments);
+    EXPECT_EQ(o.code, c.code) << c.arguments[1];
+    EXPECT_EQ(o.err, c.err);
+  }
+  // Nothing but what was there.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
+}
+
+}  // namespace
+}  // namespace kelo::cli

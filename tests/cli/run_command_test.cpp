@@ -1,0 +1,115 @@
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "batch_fixture.h"
+#include "printer/printer.h"
+#include "simulation/outputs.h"
+
+namespace kelo::cli::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The report with its date and time of printing blanked out.
+std::string Undated(const std::string& report) {
+  static const std::regex date("[0-9]{2}-[A-Z][a-z]{2}-[0-9]{4}");
+  static const std::regex time("[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{2}");
+  return std::regex_replace(std::regex_replace(report, date, "DD-Mon-YYYY"), time, "HH:MM:SS.hh");
+}
+
+TEST(RunCommandTest, WritesTheBytesOfTheMenusWriters) {
+  kelo::test::TempDir dir;
+  const WellField one = SaveProject(dir, "one.kel", SmallField(1));
+  const WellField five = SaveProject(dir, "five.kel", SmallField(5));
+
+  StringSink xyz, dat, report;
+  ASSERT_EQ(WriteXyzFile(one, 1, 100, xyz), RunEnd::Completed);
+  ASSERT_EQ(WriteTimeDrawdownFile(five, 3, dat), RunEnd::Completed);
+  ASSERT_EQ(WriteReport(five, "Well field test", platform::Now(), report), RunEnd::Completed);
+  ASSERT_FALSE(xyz.text.empty());
+
+  Outcome o = Kelo({"run", "one.kel", "--xyz", "one.xyz", "--elevation", "100"});
+  EXPECT_EQ(o.code, kExitSuccess) << o.err;
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(dir.read("one.xyz"), xyz.text);
+
+  o = Kelo({"run", "five.kel", "--dat", "five.dat", "--point", "Next Door", "--report", "five.prn", "--title",
+            "Well field test"});
+  EXPECT_EQ(o.code, kExitSuccess) << o.err;
+  EXPECT_EQ(dir.read("five.dat"), dat.text);
+  EXPECT_EQ(Undated(dir.read("five.prn")), Undated(report.text));
+
+  // "-" is standard output; an existing file is replaced.
+  o = Kelo({"run", "five.kel", "--dat", "-", "--point", "Next Door"});
+  EXPECT_EQ(o.code, kExitSuccess) << o.err;
+  EXPECT_EQ(o.out, dat.text);
+  dir.write("one.xyz", "old");
+  o = Kelo({"run", "one.kel", "--xyz", "one.xyz", "--elevation", "100"});
+  EXPECT_EQ(dir.read("one.xyz"), xyz.text);
+}
+
+TEST(RunCommandTest, RefusalsTellWhyAndWriteNothing) {
+  kelo::test::TempDir dir;
+  SaveProject(dir, "one.kel", SmallField(1));
+  SaveProject(dir, "five.kel", SmallField(5));
+  SaveProject(dir, "two.kel", SmallField(2));
+  WellField empty;
+  empty.aquiferType = AquiferType::Confined;
+  SaveProject(dir, "empty.kel", empty);
+  WellField zero = SmallField(1);
+  zero.aquifer.transmissivity = 0;
+  SaveProject(dir, "zero.kel", zero);
+  dir.write("bad.kel", "Kelo well program\r\n  x\r\n");
+  fs::create_directory(dir.path() / "sub");
+  const std::size_t files = 6;
+
+  const struct {
+    std::vector<std::string> arguments;
+    int code;
+    std::string err;
+  } cases[] = {
+      {{"run", "missing.kel", "--xyz", "o.xyz"}, kExitFailure, "kelo: missing.kel: No such file or directory\n"},
+      {{"run", "bad.kel", "--xyz", "o.xyz"}, kExitFailure, ""},  // the reader's line and reason, checked below
+      {{"run", "empty.kel", "--xyz", "o.xyz"},
+       kExitFailure,
+       "kelo: empty.kel: the project has no pumping wells, no observation points; a run needs all three\n"},
+      {{"run", "five.kel", "--xyz", "o.xyz"},
+       kExitFailure,
+       "kelo: five.kel: the project has 5 time steps; an X,Y,Z file is written for one time step only\n"},
+      {{"run", "two.kel", "--dat", "o.dat", "--point", "OW-1"},
+       kExitFailure,
+       "kelo: two.kel: the project has 2 time steps; a time-drawdown file needs at least 3 time steps\n"},
+      {{"run", "five.kel", "--dat", "o.dat", "--point", "OW-9"},
+       kExitFailure,
+       "kelo: five.kel: no observation point is named \"OW-9\"\n"},
+      {{"run", "zero.kel", "--xyz", "o.xyz"},
+       kExitFailure,
+       "kelo: zero.kel: Invalid Aquifer Data-Please check for zeros\n"},
+      {{"run", "one.kel", "--xyz", "none/o.xyz"}, kExitFailure, "kelo: none/o.xyz: No such file or directory\n"},
+      {{"run", "one.kel", "--xyz", "sub"}, kExitFailure, "kelo: sub: Is a directory\n"},
+      {{"run", "one.kel"}, kExitUsage, "kelo: run: give at least one of --xyz, --dat and --report\n"},
+      {{"run", "one.kel", "--point", "OW-1", "--xyz", "o.xyz"}, kExitUsage, "kelo: run: --point goes with --dat\n"},
+      {{"run", "five.kel", "--dat", "o.dat"}, kExitUsage, "kelo: run: --dat needs --point NAME\n"},
+      {{"run", "five.kel", "--dat", "-", "--point", "OW-1", "--report", "-"},
+       kExitUsage,
+       "kelo: run: only one output can go to standard output (-)\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Kelo(c.arguments);
+    EXPECT_EQ(o.code, c.code) << c.arguments[1];
+    if (!c.err.empty()) {
+      EXPECT_EQ(o.err, c.err);
+    } else {
+      EXPECT_EQ(o.err.rfind("kelo: bad.kel: line 2: ", 0), 0u) << o.err;
+    }
+    EXPECT_EQ(o.out, "");
+  }
+  EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator())),
+            files + 1);  // no output, no temporary file
+  const Outcome range = Kelo({"run", "one.kel", "--xyz", "o.xyz", "--elevation", "40000"});
+  EXPECT_EQ(range.code, kExitUsage);
+}
+
+}  // namespace
+}  // namespace kelo::cli::test

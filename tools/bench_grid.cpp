@@ -1,0 +1,97 @@
+// Speed of the grid command's computation: a grid of 1000 x 1000 cells of 20
+// ft and 100 pumping wells, 1E8 well evaluations, at 10 days into the run, on 1, 2, 4, 8 threads and on all
+// cores, side by side. The wells are the ones of bench_kernel.cpp (the same
+// generator and draws); tools/bench_grid_numpy.py computes the same grid with
+// numpy and scipy.special.exp1. items_per_second is cells per second; the
+// label is the sum of all cells, which the numpy script prints too.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <thread>
+
+#include "cli/grid.h"
+
+namespace {
+
+constexpr int kWells = 100;
+constexpr int kSide = 1000;
+constexpr double kTime = 10;
+
+class Lcg {
+ public:
+  double Between(double lo, double hi) {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return lo + (hi - lo) * (static_cast<double>(state_ >> 11) * 0x1.0p-53);
+  }
+
+ private:
+  std::uint64_t state_ = 12345;
+};
+
+kelo::WellField BenchField() {
+  kelo::WellField field;
+  Lcg random;
+  field.pumpingWellCount = kWells;
+  for (int i = 1; i <= kWells; ++i) {
+    auto& w = field.pumpingWell(i);
+    w.x = random.Between(0, 20000);
+    w.y = random.Between(0, 16000);
+    w.discharge = random.Between(100, 1000);
+    w.daysBefore = random.Between(-5, 30);
+  }
+  field.aquiferType = kelo::AquiferType::Confined;
+  field.aquifer.transmissivity = 20000;
+  field.aquifer.storage = 0.0005;
+  return field;
+}
+
+// 20000 ft square from the origin, covering the wells.
+kelo::cli::GridLayout BenchLayout() {
+  kelo::cli::GridLayout layout;
+  layout.columns = kSide;
+  layout.rows = kSide;
+  layout.xLower = 0;
+  layout.yLower = 0;
+  layout.cell = 20;
+  return layout;
+}
+
+void Grid(benchmark::State& state) {
+  const kelo::WellField field = BenchField();
+  const kelo::cli::GridLayout layout = BenchLayout();
+  kelo::cli::GridRequest request;
+  request.time = kTime;
+  request.threads = static_cast<int>(state.range(0));
+  double sum = 0;
+  for (auto _ : state) {
+    std::string message;
+    const auto values = kelo::cli::ComputeGrid(field, layout, request, message);
+    sum = 0;
+    for (double v : values->values) sum += v;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * layout.cells());
+  char label[64];
+  std::snprintf(label, sizeof label, "threads=%d sum=%.10g", kelo::cli::ThreadCount(request.threads), sum);
+  state.SetLabel(label);
+}
+
+void GridText(benchmark::State& state) {
+  const kelo::cli::GridLayout layout = BenchLayout();
+  std::string message;
+  kelo::cli::GridRequest request;
+  request.time = kTime;
+  const auto values = kelo::cli::ComputeGrid(BenchField(), layout, request, message);
+  for (auto _ : state) {
+    std::string text = kelo::cli::FormatAsciiGrid(layout, *values, static_cast<int>(state.range(0)));
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetItemsProcessed(state.iterations() * layout.cells());
+}
+
+}  // namespace
+
+BENCHMARK(Grid)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(GridText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK_MAIN();
