@@ -62,6 +62,15 @@ TEST(StagedFile, CommitPutsTheBytesInPlaceAndAbortLeavesTheOldFile) {
   EXPECT_TRUE(file.commit());
   EXPECT_TRUE(fs::is_symlink(dir.path() / "link.xyz"));
   EXPECT_EQ(dir.read("out.xyz"), "via link");
+
+  // A link to a file not made yet (a relative one) makes that file.
+  fs::create_symlink("later.xyz", dir.path() / "ahead.xyz");
+  StagedFile ahead;
+  ASSERT_TRUE(ahead.open((dir.path() / "ahead.xyz").string()));
+  EXPECT_TRUE(ahead.write("made"));
+  EXPECT_TRUE(ahead.commit());
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "ahead.xyz"));
+  EXPECT_EQ(dir.read("later.xyz"), "made");
 }
 
 TEST(StagedFile, RefusesWhatCannotBeWrittenAndTouchesNothing) {
