@@ -10,9 +10,7 @@ page() { e2e_screen | sed '1s/^\(.\{60\}\).*/\1/'; }
 
 e2e_prepare
 e2e_start 80 25
-e2e_wait_for "<press return>"
-e2e_keys Enter
-e2e_wait_for "Kelo 3.2"
+e2e_past_title
 e2e_keys o
 e2e_wait_for "Graph colors"
 [ "$(blocks)" -eq 0 ] || fail "block symbols on the text page"
@@ -36,8 +34,5 @@ done
 [ "$(blocks)" -eq 0 ] || fail "picture left on the text page"
 [ -f "$E2E_DIR/work/kelo.sys" ] || fail "kelo.sys not written at start-up"
 
-e2e_keys F10
-e2e_wait_for "Quit?  (Y/N)"
-e2e_keys y
-e2e_expect_exit 0
+e2e_quit
 e2e_pass

@@ -11,9 +11,7 @@ page() { e2e_screen | sed '1s/^\(.\{60\}\).*/\1/'; }
 e2e_prepare
 cp "$KELO_DATA/demo/demo.dat" "$E2E_DIR/work/"
 e2e_start 80 25
-e2e_wait_for "<press return>"
-e2e_keys Enter
-e2e_wait_for "Kelo 3.2"
+e2e_past_title
 
 e2e_keys F8
 e2e_wait_for "No File Selected!  Use the files command to select a file"
@@ -78,8 +76,5 @@ bands="$(LC_ALL=C grep -aoF $'\x1bL\x80\x02' "$E2E_DIR/work/kelo.prn" | wc -l)"
 [ "$bands" -eq 60 ] || fail "kelo.prn holds $bands bands, expected 60"
 LC_ALL=C grep -aqF "Graph File : demo.dat" "$E2E_DIR/work/kelo.prn" || fail "no status lines in kelo.prn"
 
-e2e_keys F10
-e2e_wait_for "Quit?  (Y/N)"
-e2e_keys y
-e2e_expect_exit 0
+e2e_quit
 e2e_pass
