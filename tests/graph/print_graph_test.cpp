@@ -17,6 +17,7 @@
 #include "platform/system.h"
 #include "platform/text_reader.h"
 #include "printer/printer.h"
+#include "graph_screen_fixture.h"
 #include "recording_console.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
@@ -85,33 +86,24 @@ Bands ReferenceBands(const GraphicsScreen& g, const std::string& dir) {
   return bands;
 }
 
-class PrintTest : public ::testing::Test {
+class PrintTest : public GraphScreenTest {
  protected:
   void SetUp() override {
-    platform::setConsole(console);
-    SetUpDisplay();
-    graphics::ForgetGraphicsRegistrations();
-    ASSERT_EQ(RegisterGraphicsResources(), 0);
+    GraphScreenTest::SetUp();
+    if (HasFatalFailure()) return;
     platform::SetStartDirectory(dir.path().string());
     printerDevice.close();
   }
   void TearDown() override {
     printerDevice.close();
-    graphics::CloseGraphics();
-    ReleaseGraphData();
-    graphTitle.clear();
+    GraphScreenTest::TearDown();
   }
   void LoadSmallGraph() {
-    platform::TextReader file;
-    file.openText("small.dat", "        1.00000         0.50\r\n        2.00000         1.25\r\n"
-                               "        3.00000         1.75\r\n        4.00000         2.00\r\n");
-    std::string name = "small.dat";
-    LoadGraphData(file, name, name);
-    ASSERT_TRUE(graphData.loaded);
+    LoadGraph("small.dat", "        1.00000         0.50\r\n        2.00000         1.25\r\n"
+                           "        3.00000         1.75\r\n        4.00000         2.00\r\n");
   }
 
   TempDir dir;
-  RecordingConsole console;
 };
 
 TEST_F(PrintTest, BandsInEveryDensityMatchAnIndependentEncoder) {
