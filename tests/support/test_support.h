@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/staged_file.h"
 #include "platform/virtual_console.h"
 
 namespace kelo::test {
@@ -27,6 +28,16 @@ class TempDir {
  private:
   std::filesystem::path path_;
   std::filesystem::path previous_;
+};
+
+// A byte sink that keeps everything it is given, in `text`.
+class StringSink : public platform::ByteSink {
+ public:
+  bool write(std::string_view bytes) override {
+    text.append(bytes);
+    return true;
+  }
+  std::string text;
 };
 
 // Adds keys to the console's script. Characters stand for themselves; named
