@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -214,17 +211,13 @@ TEST_F(PrintTest, APrinterThatTakesNothingCanBeFixedOrAbandoned) {
 TEST_F(PrintTest, APrintThatTheSpoolStopsTakingSaysSoAtTheEnd) {
   LoadSmallGraph();
   OpenPrinterDevice(dir.path().string());
-  // The spool takes the check and the header, then the disk is full.
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit small = before;
-  small.rlim_cur = 4096;
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  TypeKeys(console, " ");
-  PrintGraph(26, "x.dat", true);
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, oldHandler);
+  {
+    // The spool takes the check and the header, then the disk is full.
+    FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.set());
+    TypeKeys(console, " ");
+    PrintGraph(26, "x.dat", true);
+  }
   EXPECT_FALSE(graphics::GraphicsOpen());
   EXPECT_EQ(console.pendingKeys(), 0u);
   ASSERT_EQ(console.pages.size(), 1u);
