@@ -95,6 +95,36 @@ e2e_expect_exit() {
   grep -qE '(^| )echo( |$)' "$E2E_DIR/stty_after" || fail "terminal left without echo"
 }
 
+# Pictures in tmux are drawn in block elements (U+2580 to U+259F): how many
+# are on the screen.
+e2e_blocks() { e2e_screen | LC_ALL=C.UTF-8 grep -oP '[\x{2580}-\x{259F}]' | wc -l; }
+
+# The text page as the picture tests compare it: the screen without the
+# free-memory figure at the end of the title bar.
+e2e_page() { e2e_screen | sed '1s/^\(.\{60\}\).*/\1/'; }
+
+# Waits up to 10 seconds for a picture in block symbols on the screen.
+e2e_wait_for_picture() {
+  local i
+  for i in $(seq 1 100); do
+    [ "$(e2e_blocks)" -ge 20 ] && return 0
+    sleep 0.1
+  done
+  fail "no picture in block symbols"
+}
+
+# Waits up to 5 seconds for the text page to be back as `before` (an
+# e2e_page taken earlier), with no picture left on it.
+e2e_expect_page_restored() {
+  local before="$1" i
+  for i in $(seq 1 50); do
+    [ "$(e2e_page)" = "$before" ] && break
+    sleep 0.1
+  done
+  [ "$(e2e_page)" = "$before" ] || fail "text page not restored: $(diff <(echo "$before") <(e2e_page))"
+  [ "$(e2e_blocks)" -eq 0 ] || fail "picture left on the text page"
+}
+
 # The title box closed with Enter, and the top menu up.
 e2e_past_title() {
   e2e_wait_for "<press return>"
