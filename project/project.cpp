@@ -61,7 +61,9 @@ void Save() {
   std::string remembered;
   if (!PickProjectName(f, remembered)) return;
   const std::string path = f.mainFileName;
-  if (platform::PathExists(path)) {
+  // An existing file is asked about, readable or not; a directory of that
+  // name is no file to overwrite and fails below.
+  if (platform::RegularFileExists(path)) {
     char answer = 'N';
     AskYesNo(1, 11, 80, 13, " This File already exists.  Overwrite it (Y/N)? ", answer);
     if (answer != 'Y') {

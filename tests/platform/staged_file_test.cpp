@@ -101,5 +101,21 @@ TEST(StagedFile, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   EXPECT_FALSE(PathExists((dir.path() / "none").string()));
 }
 
+TEST(StagedFile, OnlyARegularFileCountsAsAnExistingFile) {
+  test::TempDir dir;
+  dir.write("site.kel", "x");
+  std::filesystem::create_directory(dir.path() / "dir.kel");
+  std::filesystem::create_symlink(dir.path() / "site.kel", dir.path() / "link.kel");
+  std::filesystem::create_symlink(dir.path() / "gone.kel", dir.path() / "broken.kel");
+  struct Case {
+    const char* name;
+    bool regular;
+  };
+  const Case cases[] = {
+      {"site.kel", true}, {"link.kel", true}, {"dir.kel", false}, {"broken.kel", false}, {"none.kel", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RegularFileExists((dir.path() / c.name).string()), c.regular) << c.name;
+}
+
 }  // namespace
 }  // namespace kelo::platform
