@@ -385,9 +385,7 @@ std::string ReadAll(const fs::path& path) {
   return s.str();
 }
 
-std::size_t Entries(const fs::path& dir) {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-}
+using test::FilesIn;
 
 TEST(ProjectFileTest, AFailedSaveLeavesTheOldFileAsItWas) {
   test::TempDir dir;
@@ -405,7 +403,7 @@ TEST(ProjectFileTest, AFailedSaveLeavesTheOldFileAsItWas) {
   const auto full = WriteProjectFile(path.string(), *big);
   ASSERT_TRUE(full.has_value());
   EXPECT_EQ(ReadAll(path), old);
-  EXPECT_EQ(Entries(path.parent_path()), 1u) << "no temporary file is left";
+  EXPECT_EQ(FilesIn(path.parent_path()), 1u) << "no temporary file is left";
 
   // The directory turned read-only.
   ASSERT_TRUE(small.makeReadOnly());
