@@ -86,6 +86,9 @@ TEST(RunCommandTest, RefusalsTellWhyAndWriteNothing) {
       {{"run", "zero.kel", "--xyz", "o.xyz"},
        kExitFailure,
        "kelo: zero.kel: Invalid Aquifer Data-Please check for zeros\n"},
+      {{"run", "zero.kel", "--report", "-"},  // nothing of the report reaches standard output
+       kExitFailure,
+       "kelo: zero.kel: Invalid Aquifer Data-Please check for zeros\n"},
       {{"run", "one.kel", "--xyz", "none/o.xyz"}, kExitFailure, "kelo: none/o.xyz: No such file or directory\n"},
       {{"run", "one.kel", "--xyz", "sub"}, kExitFailure, "kelo: sub: Is a directory\n"},
       {{"run", "one.kel"}, kExitUsage, "kelo: run: give at least one of --xyz, --dat and --report\n"},
