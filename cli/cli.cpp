@@ -76,17 +76,18 @@ int Main(const std::vector<std::string>& arguments) {
     CLI::App* run = app.add_subcommand(
         "run", "Run a project and write its X,Y,Z file, time-drawdown file or report, as the menus write them");
     run->add_option("PROJECT", request.run.project, "the project file (.kel)")->required();
-    run->add_option("--xyz", request.run.xyz,
+    CLI::Option* xyz = run->add_option("--xyz", request.run.xyz,
                     "write the X,Y,Z file (a project of one time step) to this file, - for standard output");
     run->add_option("--elevation", request.run.elevation, "the elevation of Z for the X,Y,Z file (default 0)")
-        ->check(CLI::Range(0, 32767));
+        ->check(CLI::Range(0, 32767))
+        ->needs(xyz);
     run->add_option("--dat", request.run.dat,
                     "write the time-drawdown file of the --point (at least 3 time steps) to this file, - for "
                     "standard output");
     run->add_option("--point", request.run.point, "the name of the observation point of the --dat file");
-    run->add_option("--report", request.run.report,
+    CLI::Option* report = run->add_option("--report", request.run.report,
                     "write the printed report (the bytes sent to the printer) to this file, - for standard output");
-    run->add_option("--title", request.run.title, "the title of the report (at most 60 characters)");
+    run->add_option("--title", request.run.title, "the title of the report (at most 60 characters)")->needs(report);
 
     CLI::App* graph =
         app.add_subcommand("graph", "Plot a time-drawdown file as the graph command draws it, 640 x 480, as a PNG");

@@ -110,8 +110,22 @@ TEST(RunCommandTest, RefusalsTellWhyAndWriteNothing) {
   }
   EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator())),
             files + 1);  // no output, no temporary file
-  const Outcome range = Kelo({"run", "one.kel", "--xyz", "o.xyz", "--elevation", "40000"});
-  EXPECT_EQ(range.code, kExitUsage);
+  // An option of an output not asked for is a mistake, not ignored.
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } usage[] = {
+      {{"run", "one.kel", "--xyz", "o.xyz", "--elevation", "40000"}, "kelo: --elevation: Value 40000 not in range"},
+      {{"run", "one.kel", "--report", "o.prn", "--elevation", "10"}, "kelo: --elevation requires --xyz\n"},
+      {{"run", "one.kel", "--xyz", "o.xyz", "--title", "T"}, "kelo: --title requires --report\n"},
+  };
+  for (const auto& c : usage) {
+    const Outcome o = Kelo(c.arguments);
+    EXPECT_EQ(o.code, kExitUsage) << c.arguments[3];
+    EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << o.err;
+  }
+  EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator())),
+            files + 1);
 }
 
 }  // namespace
