@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/project_input.h"
 #include "cli/report.h"
+#include "platform/batch_io.h"
 #include "platform/staged_file.h"
 #include "platform/system.h"
 #include "simulation/outputs.h"
@@ -34,20 +35,6 @@ std::string MissingForRun(const WellField& field) {
   return missing.empty() ? "" : "the project has " + missing + "; a run needs all three";
 }
 
-// Holds the bytes meant for standard output until the run has completed,
-// so that a run that fails part way sends nothing.
-class HeldOutput : public platform::ByteSink {
- public:
-  bool write(std::string_view bytes) override {
-    bytes_ += bytes;
-    return true;
-  }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  std::string bytes_;
-};
-
 // Writes one output to `path` (through a temporary file) or to standard
 // output for "-"; reports a failure.
 template <typename Write>
@@ -55,13 +42,11 @@ bool WriteOne(const std::string& project, const std::string& path, Write write) 
   RunEnd end;
   int error = 0;
   if (path == "-") {
-    HeldOutput held;
+    // Sent only when complete: a run that fails part way sends nothing.
+    platform::HeldStandardOutput held;
     end = write(held);
-    if (end == RunEnd::Completed) {
-      platform::StandardOutputSink sink;
-      if (!sink.write(held.bytes())) end = RunEnd::WriteFailed;
-      error = sink.error();
-    }
+    if (end == RunEnd::Completed && !held.release()) end = RunEnd::WriteFailed;
+    error = held.error();
   } else {
     end = write(path, error);
   }

@@ -84,6 +84,50 @@ bool WriteOutput(const std::string& path, std::string_view content, std::string&
   return true;
 }
 
+HeldStandardOutput::~HeldStandardOutput() {
+  if (spill_ != nullptr) std::fclose(spill_);
+}
+
+bool HeldStandardOutput::fail(int error) {
+  if (error_ == 0) error_ = error != 0 ? error : EIO;
+  return false;
+}
+
+bool HeldStandardOutput::write(std::string_view bytes) {
+  if (error_ != 0) return false;
+  if (spill_ == nullptr && bytes.size() <= inMemory_ - memory_.size()) {
+    memory_ += bytes;
+    return true;
+  }
+  if (spill_ == nullptr) {
+    errno = 0;
+    spill_ = std::tmpfile();
+    if (spill_ == nullptr) return fail(errno);
+    if (std::fwrite(memory_.data(), 1, memory_.size(), spill_) != memory_.size()) return fail(errno);
+    std::string().swap(memory_);
+  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), spill_) != bytes.size()) return fail(errno);
+  return true;
+}
+
+bool HeldStandardOutput::release() {
+  if (error_ != 0) return false;
+  StandardOutputSink out;
+  if (spill_ == nullptr) {
+    if (!out.write(memory_)) return fail(out.error());
+    return true;
+  }
+  if (std::fflush(spill_) != 0 || std::fseek(spill_, 0, SEEK_SET) != 0) return fail(errno);
+  std::string chunk(std::size_t{1} << 16, '\0');
+  for (;;) {
+    const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), spill_);
+    if (n > 0 && !out.write(std::string_view(chunk.data(), n))) return fail(out.error());
+    if (n < chunk.size()) break;
+  }
+  if (std::ferror(spill_)) return fail(errno);
+  return true;
+}
+
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 int StandardErrorColumns() {

@@ -52,5 +52,24 @@ TEST(BatchIoTest, AnOutputIsWrittenWholeOrNotAtAll) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 }
 
+TEST(BatchIoTest, HeldStandardOutputSendsOnlyWhenReleased) {
+  // Past the memory it may hold, the bytes wait in a temporary file.
+  for (const std::size_t inMemory : {std::size_t{64}, std::size_t{3}}) {
+    testing::internal::CaptureStdout();
+    {
+      HeldStandardOutput held(inMemory);
+      EXPECT_TRUE(held.write("ab"));
+      EXPECT_TRUE(held.write("cdefg"));
+      EXPECT_TRUE(held.write(std::string(70, 'x')));
+      EXPECT_TRUE(held.release());
+    }
+    {
+      HeldStandardOutput dropped(inMemory);
+      EXPECT_TRUE(dropped.write("never sent, and its temporary file goes with it"));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "abcdefg" + std::string(70, 'x')) << inMemory;
+  }
+}
+
 }  // namespace
 }  // namespace kelo::platform
