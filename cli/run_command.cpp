@@ -1,8 +1,10 @@
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/progress.h"
 #include "cli/project_input.h"
 #include "cli/report.h"
 #include "platform/batch_io.h"
@@ -36,9 +38,9 @@ std::string MissingForRun(const WellField& field) {
 }
 
 // Writes one output to `path` (through a temporary file) or to standard
-// output for "-"; reports a failure.
+// output for "-"; reports a failure, after clearing `progress` if given.
 template <typename Write>
-bool WriteOne(const std::string& project, const std::string& path, Write write) {
+bool WriteOne(const std::string& project, const std::string& path, Write write, Progress* progress = nullptr) {
   RunEnd end;
   int error = 0;
   if (path == "-") {
@@ -50,6 +52,7 @@ bool WriteOne(const std::string& project, const std::string& path, Write write) 
   } else {
     end = write(path, error);
   }
+  if (progress != nullptr) progress->Finish();
   switch (end) {
     case RunEnd::Completed:
       return true;
@@ -116,9 +119,13 @@ int RunCommand(const RunOptions& options) {
   }
 
   if (!options.report.empty()) {
+    // The report of a large field runs to gigabytes: it shows its progress.
     const platform::ClockTime printed = platform::Now();
-    const bool done = WriteOne(options.project, options.report,
-                               [&](auto&&... out) { return WriteReport(*field, options.title, printed, out...); });
+    Progress progress("report", field->stepCount);
+    const std::function<void(int)> stepDone = [&](int step) { progress.Update(step); };
+    const bool done = WriteOne(
+        options.project, options.report,
+        [&](auto&&... out) { return WriteReport(*field, options.title, printed, out..., stepDone); }, &progress);
     if (!done) return kExitFailure;
   }
   if (!options.xyz.empty()) {

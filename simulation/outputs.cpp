@@ -52,7 +52,8 @@ class ReportOutput {
  public:
   static constexpr bool kPerWell = true;
 
-  ReportOutput(OutputBuffer& out, const WellField& field, int counter) : out_(out), counter_(counter) {
+  ReportOutput(OutputBuffer& out, const WellField& field, int counter, const std::function<void(int)>* stepDone = nullptr)
+      : out_(out), counter_(counter), stepDone_(stepDone) {
     const int wells = std::min(field.pumpingWellCount, kMaxPumpingWells);
     wellLines_.reserve(static_cast<std::size_t>(wells));
     for (int w = 1; w <= wells; ++w) {
@@ -120,6 +121,7 @@ class ReportOutput {
   bool endStep() {
     ++counter_;
     out_.lineEnd();
+    if (stepDone_ != nullptr && *stepDone_) (*stepDone_)(++stepsDone_);
     return ok();
   }
   RunEnd stopped() const { return RunEnd::WriteFailed; }
@@ -135,6 +137,8 @@ class ReportOutput {
   int counter_;
   std::vector<std::string> wellLines_;
   std::size_t nextWell_ = 0;
+  const std::function<void(int)>* stepDone_;
+  int stepsDone_ = 0;
 };
 
 // The value a file line shows: the total, or the water-table-corrected
@@ -322,11 +326,15 @@ RunEnd WriteReportBody(OutputBuffer& out, const WellField& field, int lineCounte
 }
 
 RunEnd WriteReport(const WellField& field, std::string_view title, const platform::ClockTime& printed,
-                   platform::ByteSink& sink) {
+                   platform::ByteSink& sink, const std::function<void(int)>& stepDone) {
   OutputBuffer out(sink);
   const int counter =
       WriteReportHeader(out, field, title.substr(0, kTitleLength), DateText(printed), TimeText(printed));
-  RunEnd end = out.failed() ? RunEnd::WriteFailed : WriteReportBody(out, field, counter);
+  RunEnd end = RunEnd::WriteFailed;
+  if (!out.failed()) {
+    ReportOutput report(out, field, counter, &stepDone);
+    end = RunDrawdown(field, WholeRun(field), report);
+  }
   return Finish(out, end);
 }
 
@@ -349,8 +357,9 @@ RunEnd WriteTimeDrawdownFile(const WellField& field, int point, platform::ByteSi
 }
 
 RunEnd WriteReport(const WellField& field, std::string_view title, const platform::ClockTime& printed,
-                   const std::string& path, int& error) {
-  return Staged(path, error, [&](platform::ByteSink& sink) { return WriteReport(field, title, printed, sink); });
+                   const std::string& path, int& error, const std::function<void(int)>& stepDone) {
+  return Staged(path, error,
+                [&](platform::ByteSink& sink) { return WriteReport(field, title, printed, sink, stepDone); });
 }
 
 RunEnd WriteXyzFile(const WellField& field, int step, int elevation, const std::string& path, int& error) {

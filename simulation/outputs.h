@@ -98,9 +98,10 @@ RunEnd WriteReportBody(OutputBuffer& out, const WellField& field, int lineCounte
 // For the command line and the tests: the whole printed report, header with
 // `title` (cut to 60 characters) and the date and time of `printed`, then
 // the results, written to `sink` and flushed. The field is only read: an
-// unconfined aquifer's K * b is used, not stored.
+// unconfined aquifer's K * b is used, not stored. `stepDone`, when given, is
+// told the number of each time step whose results are written (1, 2, ...).
 RunEnd WriteReport(const WellField& field, std::string_view title, const platform::ClockTime& printed,
-                   platform::ByteSink& sink);
+                   platform::ByteSink& sink, const std::function<void(int step)>& stepDone = {});
 
 // The X,Y,Z file: one line per observation point, "x y z" as 10:1, 10:1 and
 // 12:2, z the elevation less the drawdown after time step `step` (1 to
@@ -121,7 +122,7 @@ RunEnd WriteTimeDrawdownFile(const WellField& field, int point, platform::ByteSi
 // of a file that could not be opened, written or put in place (0 otherwise).
 // An existing file is replaced without a question.
 RunEnd WriteReport(const WellField& field, std::string_view title, const platform::ClockTime& printed,
-                   const std::string& path, int& error);
+                   const std::string& path, int& error, const std::function<void(int step)>& stepDone = {});
 RunEnd WriteXyzFile(const WellField& field, int step, int elevation, const std::string& path, int& error);
 RunEnd WriteTimeDrawdownFile(const WellField& field, int point, const std::string& path, int& error);
 

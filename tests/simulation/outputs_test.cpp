@@ -312,6 +312,18 @@ WellField ThreePoints() {
   return field;
 }
 
+TEST(Report, TellsEachTimeStepDoneWithoutChangingAByte) {
+  WellField field = OneWellOnePoint();
+  field.stepDays = 0.5;
+  field.stepCount = 4;
+  std::vector<int> done;
+  StringSink sink;
+  EXPECT_EQ(WriteReport(field, "Test run", kPrinted, sink, [&](int step) { done.push_back(step); }),
+            RunEnd::Completed);
+  EXPECT_EQ(done, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(sink.text, Report(field));
+}
+
 TEST(XyzFile, ByteForByte) {
   const WellField field = ThreePoints();
   StringSink sink;
