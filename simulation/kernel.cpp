@@ -142,6 +142,42 @@ inline RowCase CaseOf(double u) {
   return RowCase::Invalid;
 }
 
+// The end of the stretch of case c that starts at j: groups of 8 points
+// tested at once without branches, the rest one by one.
+[[gnu::always_inline]] inline int StretchEnd(const double* u, int j, int m, RowCase c) {
+  double lo = 1, hi = 0;  // the u of case c: lo <= u <= hi, or 0 for the series
+  bool zero = false;
+  switch (c) {
+    case RowCase::Series:
+      lo = 0x1p-1022;
+      hi = 1.0;
+      zero = true;
+      break;
+    case RowCase::Rational:
+      lo = std::nextafter(1.0, 2.0);
+      hi = kWellFunctionCut;
+      break;
+    case RowCase::Cut:
+      lo = std::nextafter(kWellFunctionCut, HUGE_VAL);
+      hi = HUGE_VAL;
+      break;
+    default:
+      break;
+  }
+  int end = j + 1;
+  while (end + 8 <= m) {
+    int inside = 0;
+    for (int k = 0; k < 8; ++k) {
+      const double v = u[end + k];
+      inside += ((v >= lo) & (v <= hi)) | (zero & (v == 0));
+    }
+    if (inside != 8) break;
+    end += 8;
+  }
+  while (end < m && CaseOf(u[end]) == c) ++end;
+  return end;
+}
+
 // totals[j] += factor * W(u[j]) over a stretch where every u is of one case.
 // Series and Rational as above, written out with the row's own log and exp.
 [[gnu::always_inline]] inline void AddSeries(double factor, const double* __restrict u, int n, double* __restrict totals) {
@@ -295,8 +331,7 @@ __attribute__((target_clones("avx2", "default"))) bool PreparedWellField::RowDra
       // stretches; each goes to the loop of its case.
       for (int j = 0; j < m;) {
         const RowCase c = CaseOf(u[j]);
-        int end = j + 1;
-        while (end < m && CaseOf(u[end]) == c) ++end;
+        const int end = StretchEnd(u, j, m, c);
         switch (c) {
           case RowCase::Series:
             AddSeries(factor_[i], u + j, end - j, blockTotals + j);
