@@ -316,7 +316,15 @@ bool PreparedWellField::WellDrawdowns(double xo, double yo, double timeInto, dou
   return true;
 }
 
-__attribute__((target_clones("avx2", "default"))) bool PreparedWellField::RowDrawdowns(const double* xo, int n, double yo, double timeInto, double* totals) const {
+// On x86-64 the row loops are also built for AVX2 (four doubles a vector
+// instead of two), picked when the program loads on a processor that has it.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KELO_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define KELO_ROW_CLONES
+#endif
+
+KELO_ROW_CLONES bool PreparedWellField::RowDrawdowns(const double* xo, int n, double yo, double timeInto, double* totals) const {
   if (!valid_) return false;
   double u[kRowBlock];
   for (int start = 0; start < n; start += kRowBlock) {
