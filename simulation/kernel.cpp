@@ -324,17 +324,22 @@ bool PreparedWellField::WellDrawdowns(double xo, double yo, double timeInto, dou
 #define KELO_ROW_CLONES
 #endif
 
-KELO_ROW_CLONES bool PreparedWellField::RowDrawdowns(const double* xo, int n, double yo, double timeInto, double* totals) const {
-  if (!valid_) return false;
+namespace {
+
+// The superposed drawdown of `count` wells (x, y, daysBefore, factor as in
+// PreparedWellField) at the points of a row.
+KELO_ROW_CLONES bool RowTotals(const double* x, const double* y, const double* daysBefore, const double* factor,
+                               int count, double uFactor, const double* xo, int n, double yo, double timeInto,
+                               double* totals) {
   double u[kRowBlock];
   for (int start = 0; start < n; start += kRowBlock) {
     const int m = std::min(kRowBlock, n - start);
     double* blockTotals = totals + start;
     std::fill(blockTotals, blockTotals + m, 0.0);
-    for (int i = 0; i < count_; ++i) {
-      const double t = daysBefore_[i] + timeInto;
+    for (int i = 0; i < count; ++i) {
+      const double t = daysBefore[i] + timeInto;
       if (!(t > 0)) continue;  // not pumping yet: nothing to add
-      RowArguments(x_[i], y_[i], xo + start, yo, uFactor_, t, m, u);
+      RowArguments(x[i], y[i], xo + start, yo, uFactor, t, m, u);
       // u falls and rises along a row, so a well's cases come in a few long
       // stretches; each goes to the loop of its case.
       for (int j = 0; j < m;) {
@@ -342,13 +347,13 @@ KELO_ROW_CLONES bool PreparedWellField::RowDrawdowns(const double* xo, int n, do
         const int end = StretchEnd(u, j, m, c);
         switch (c) {
           case RowCase::Series:
-            AddSeries(factor_[i], u + j, end - j, blockTotals + j);
+            AddSeries(factor[i], u + j, end - j, blockTotals + j);
             break;
           case RowCase::Rational:
-            AddRational(factor_[i], u + j, end - j, blockTotals + j);
+            AddRational(factor[i], u + j, end - j, blockTotals + j);
             break;
           case RowCase::SmallSeries:
-            for (int k = j; k < end; ++k) blockTotals[k] += factor_[i] * Series(u[k]);
+            for (int k = j; k < end; ++k) blockTotals[k] += factor[i] * Series(u[k]);
             break;
           case RowCase::Cut:
             break;
@@ -360,6 +365,14 @@ KELO_ROW_CLONES bool PreparedWellField::RowDrawdowns(const double* xo, int n, do
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool PreparedWellField::RowDrawdowns(const double* xo, int n, double yo, double timeInto, double* totals) const {
+  if (!valid_) return false;
+  return RowTotals(x_.data(), y_.data(), daysBefore_.data(), factor_.data(), count_, uFactor_, xo, n, yo, timeInto,
+                   totals);
 }
 
 }  // namespace kelo
