@@ -1,48 +1,14 @@
-// The action codes of the program by name, the one table from code to what
-// carries it out, and the hot keys. Menu items and hot keys yield codes; the
-// menu file writes them as numbers, so the enumerators keep those numbers.
+// The one table from action code to what carries it out, and the hot keys.
+// Menu items and hot keys yield codes; their names are in menu/action.h.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 
-#include "platform/keys.h"
+#include "menu/action.h"
 #include "menu/menu.h"
+#include "platform/keys.h"
 
 namespace kelo {
-
-enum class Action : ActionCode {
-  Quit = 0,
-  OpenSubmenu = 1,
-  Back = 2,
-  EditPumpingWells = 3,
-  EditTimeSteps = 5,
-  EditConfinedAquifer = 6,
-  EditUnconfinedAquifer = 7,
-  EditObservationWells = 8,
-  EditGrid = 9,
-  LoadProject = 12,
-  SaveProject = 13,
-  RunStepwise = 16,  // results on the screen, a key after each value
-  RunPrinted = 17,
-  WriteXyzFile = 18,
-  WriteTimeDrawdownFile = 19,
-  ReadGraphFile = 20,
-  ShowGraph = 23,
-  PrintGraphFirst = 24,  // 24 to 28: one printer graphics mode each
-  PrintGraphLast = 28,
-  ReverseY = 29,
-  Help = 30,
-  ColorUtility = 31,
-  RunContinuous = 32,  // results on the screen until a key
-  ClearAllData = 33,
-  OperatingSystemShell = 40,
-  ToggleHotKeyBox = 41,
-  EnterZElevation = 43,
-  GraphColorUtility = 50,
-};
-
-constexpr ActionCode CodeOf(Action action) { return static_cast<ActionCode>(action); }
 
 // Who carries a code out. Data codes go through DispatchDataAction (the
 // status panel first, then the handler), graph codes to GraphAction with the

@@ -13,6 +13,7 @@
 #include "menu/menu_file.h"
 #include "menu/navigation.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/system.h"
 #include "project/project.h"
@@ -61,11 +62,12 @@ constexpr std::string_view kHotKeyTexts[10] = {
 
 constexpr int kStatusValueWidth = 29;  // columns 20 to 48
 
-// A value of the status panel kept inside its column: a long path shows its
-// end, where the file name is.
+// A file name of the status panel, by character (names are UTF-8), kept
+// inside its column: a long path shows its end, where the file name is.
 std::string StatusValue(const std::string& value) {
-  if (static_cast<int>(value.size()) <= kStatusValueWidth) return value;
-  return "..." + value.substr(value.size() - (kStatusValueWidth - 3));
+  const std::string shown = platform::Cp437FromUtf8(value, value.size());
+  if (static_cast<int>(shown.size()) <= kStatusValueWidth) return shown;
+  return "..." + shown.substr(shown.size() - (kStatusValueWidth - 3));
 }
 
 const char* AquiferText(AquiferType type) {

@@ -4,6 +4,7 @@
 #include "graph/plot.h"
 #include "graph/print_graph.h"
 #include "graphics/graphics.h"
+#include "menu/action.h"
 #include "screen/field.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
@@ -32,9 +33,9 @@ struct GraphicsScreenScope {
 
 void GraphAction(ActionCode code, std::string& graphFileName, bool& yReversed) {
   SetCursorVisible(false);
-  if (code == 20) {
+  if (code == CodeOf(Action::ReadGraphFile)) {
     ReadGraphFile(graphFileName);
-  } else if (code >= 23 && code <= 28) {
+  } else if (code >= CodeOf(Action::ShowGraph) && code <= CodeOf(Action::PrintGraphLast)) {
     if (!graphData.loaded) {
       MessageBox(1, 17, 80, 19, "No File Selected!  Use the files command to select a file");
     } else {
@@ -42,14 +43,14 @@ void GraphAction(ActionCode code, std::string& graphFileName, bool& yReversed) {
       // The whole text screen saved and blanked while the graph is drawn.
       ScopedWindow blank(graphSavedWindow, FrameStyle::SingleFrame, 0, 0, "", 1, 1, 80, 25);
       GraphicsScreenScope graphicsScreen;
-      if (code == 23) {
+      if (code == CodeOf(Action::ShowGraph)) {
         PlotGraph(false, yReversed);
         ReadKey();
       } else {
         PrintGraph(code, graphFileName, yReversed);
       }
     }
-  } else if (code == 29) {
+  } else if (code == CodeOf(Action::ReverseY)) {
     yReversed = !yReversed;
   }
   SetCursorVisible(false);

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "menu/action.h"
 #include "screen/windows.h"
 
 namespace kelo {
-
-using ActionCode = std::uint8_t;
 
 struct PickListItem {
   std::uint8_t code = 0;  // value returned for this line, and its row inside the window (0 = first)

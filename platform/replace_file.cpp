@@ -57,9 +57,8 @@ mode_t NewFileMode(const std::string& path) {
   return 0666 & ~mask;
 }
 
-// The file a chain of symbolic links ends at (which need not exist yet);
-// `path` itself when it is no link. A loop ends after as many links as the
-// system itself follows, at the last one.
+}  // namespace
+
 std::string FollowLinks(std::string path) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat info {};
@@ -76,8 +75,6 @@ std::string FollowLinks(std::string path) {
   }
   return path;
 }
-
-}  // namespace
 
 bool ReplaceFile(const std::string& linkOrFile, std::string_view content) {
   const std::string path = FollowLinks(linkOrFile);

@@ -16,6 +16,11 @@ namespace kelo::platform {
 // is removed then.
 bool ReplaceFile(const std::string& path, std::string_view content);
 
+// The file a chain of symbolic links ends at (which need not exist yet);
+// `path` itself when it is no link. A loop ends after as many links as the
+// system itself follows, at the last one.
+std::string FollowLinks(std::string path);
+
 // For the termination and crash signal handlers (async-signal-safe): removes
 // the temporary file of a replacement that a signal cut short.
 void RemoveUnfinishedReplacement();

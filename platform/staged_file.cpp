@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/replace_file.h"
+
 namespace kelo::platform {
 
 namespace {
@@ -46,12 +48,7 @@ bool StagedFile::open(const std::string& path) {
   error_ = 0;
   used_ = 0;
   path_ = path;
-  target_ = path;
-  struct stat link {};
-  if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) != nullptr) target_ = resolved;
-  }
+  target_ = FollowLinks(path);
   struct stat existing {};
   if (stat(target_.c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) return fail(EISDIR);
@@ -132,6 +129,11 @@ bool StandardOutputSink::write(std::string_view bytes) {
 bool PathExists(const std::string& path) {
   struct stat info {};
   return lstat(path.c_str(), &info) == 0;
+}
+
+bool RegularFileExists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::string ErrorText(int error) { return std::strerror(error); }

@@ -77,6 +77,9 @@ class StandardOutputSink : public ByteSink {
 
 // Whether anything exists at `path` (a file that cannot be read counts).
 bool PathExists(const std::string& path);
+// Whether a regular file is at `path` (a symbolic link followed), whether or
+// not it can be read: a directory, a device or a broken link is not one.
+bool RegularFileExists(const std::string& path);
 
 // The system's text for an errno value ("No space left on device").
 std::string ErrorText(int error);

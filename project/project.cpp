@@ -44,18 +44,26 @@ void OpenStatusBox(std::string_view text, SavedWindow& saved) {
   WriteLine(-1, 1, Attr(SystemStatusText), text);
 }
 
-void Save() {
-  WellField& f = wellField;
-  const std::string remembered = f.mainFileName;
+// Asks for a project file's name, picked into the field's file name (blank
+// while the picker is up). `remembered` gets the name it had before; on a
+// cancel that name is put back and the answer is false.
+bool PickProjectName(WellField& f, std::string& remembered) {
+  remembered = f.mainFileName;
   f.mainFileName.clear();
   bool cancelled = false;
   PickFile("kel", false, f.mainFileName, cancelled);
-  if (cancelled) {
-    f.mainFileName = remembered;
-    return;
-  }
+  if (cancelled) f.mainFileName = remembered;
+  return !cancelled;
+}
+
+void Save() {
+  WellField& f = wellField;
+  std::string remembered;
+  if (!PickProjectName(f, remembered)) return;
   const std::string path = f.mainFileName;
-  if (platform::PathExists(path)) {
+  // An existing file is asked about, readable or not; a directory of that
+  // name is no file to overwrite and fails below.
+  if (platform::RegularFileExists(path)) {
     char answer = 'N';
     AskYesNo(1, 11, 80, 13, " This File already exists.  Overwrite it (Y/N)? ", answer);
     if (answer != 'Y') {
@@ -80,14 +88,8 @@ void Save() {
 
 void Load() {
   WellField& f = wellField;
-  const std::string remembered = f.mainFileName;
-  f.mainFileName.clear();
-  bool cancelled = false;
-  PickFile("kel", false, f.mainFileName, cancelled);
-  if (cancelled) {
-    f.mainFileName = remembered;
-    return;
-  }
+  std::string remembered;
+  if (!PickProjectName(f, remembered)) return;
   const std::string path = f.mainFileName;
   std::string bytes;
   const platform::FileStatus read = platform::ReadRegularFile(path, kMaxProjectFileBytes, bytes);

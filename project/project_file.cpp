@@ -120,13 +120,14 @@ class ProjectReader {
     return std::string(requireLine(what).substr(0, maxLength));
   }
 
-  // The numbers that start the next line; the rest of it is skipped.
+  // The numbers from the next line on: numbers are separated by blanks and
+  // line ends, so one may stand on a later line than the one before it.
+  // The rest of the line of the last one is skipped.
   template <std::size_t N>
   void realLine(std::string_view what, double (&values)[N]) {
     std::string_view text = requireLine(what);
     for (double& value : values) {
-      const std::string_view token = NextToken(text);
-      if (token.empty()) throw Refusal{line_, std::string(what) + " expected"};
+      const std::string_view token = nextNumber(text, what);
       if (!text::ParseDecimalReal(token, value) || !std::isfinite(value)) {
         throw Refusal{line_, std::string(what) + ": \"" + Shown(token) + "\" is not a number"};
       }
@@ -141,8 +142,7 @@ class ProjectReader {
 
   int integerLine(std::string_view what, int low, int high) {
     std::string_view text = requireLine(what);
-    const std::string_view token = NextToken(text);
-    if (token.empty()) throw Refusal{line_, std::string(what) + " expected"};
+    const std::string_view token = nextNumber(text, what);
     std::int64_t value = 0;
     if (!text::ParseDecimalInteger(token, value)) {
       throw Refusal{line_, std::string(what) + ": \"" + Shown(token) + "\" is not a whole number"};
@@ -163,6 +163,16 @@ class ProjectReader {
   }
 
  private:
+  // The next number's text in `text` or, when that holds no more, on the
+  // lines after it.
+  std::string_view nextNumber(std::string_view& text, std::string_view what) {
+    for (;;) {
+      const std::string_view token = NextToken(text);
+      if (!token.empty()) return token;
+      if (!nextLine(text)) throw Refusal{line_ + 1, "the file ends early: " + std::string(what) + " expected"};
+    }
+  }
+
   // Numbers are separated by blanks and every other character up to 32.
   static std::string_view NextToken(std::string_view& text) {
     std::size_t i = 0;

@@ -5,8 +5,9 @@
 // line, then x, y, discharge and days before on one line), the layout
 // keyword "Grid" (with the six grid lines) or "Random", the observation
 // points (name line, then x and y), the step length and count, the aquifer
-// keyword and its values. Numbers are written w:d and read free-format, the
-// rest of a number's line skipped.
+// keyword and its values. Numbers are written w:d and read free-format,
+// separated by blanks or line ends; the rest of the line a record's last
+// number stands on is skipped.
 #pragma once
 
 #include <cstddef>

@@ -209,8 +209,8 @@ bool ReadNameField(std::string& name) {
     field.placeCursor();
     field.handleKey(ReadKey());
   }
+  SetCursorVisible(false);  // as any field that has ended
   if (field.escaped()) return false;
-  SetCursorVisible(false);
   name = field.text();
   return true;
 }
@@ -219,7 +219,6 @@ bool ReadNameField(std::string& name) {
 
 void PickFile(std::string_view defaultExtension, bool returnToStart, std::string& name, bool& cancelled) {
   if (!ReadNameField(name)) {
-    // The cursor stays as the field left it.
     name.clear();
     cancelled = true;
     return;

@@ -19,6 +19,17 @@ void RightAligned(OutputBuffer& out, std::string_view name) {
   out.text(name);
 }
 
+// The start of a row of either well table: the name, then X and Y, under the
+// tables' "Name of well" and "Location (ft.)".
+void NameAndLocation(OutputBuffer& out, std::string_view name, double x, double y) {
+  out.text(" ");
+  RightAligned(out, name);
+  out.text("  ");
+  out.fixed(x, 10, 1);
+  out.text("   ");
+  out.fixed(y, 10, 1);
+}
+
 // One row of the header's tables: counted, and a page ended past 54 lines.
 void CountTableRow(OutputBuffer& out, int& counter) {
   ++counter;
@@ -270,12 +281,7 @@ int WriteReportHeader(OutputBuffer& out, const WellField& field, std::string_vie
   out.lineEnd();
   for (int w = 1; w <= std::min(field.pumpingWellCount, kMaxPumpingWells); ++w) {
     const PumpingWell& well = field.pumpingWell(w);
-    out.text(" ");
-    RightAligned(out, well.name);
-    out.text("  ");
-    out.fixed(well.x, 10, 1);
-    out.text("   ");
-    out.fixed(well.y, 10, 1);
+    NameAndLocation(out, well.name, well.x, well.y);
     out.text("   ");
     out.fixed(well.discharge, 10, 1);
     out.text("      ");
@@ -297,12 +303,7 @@ int WriteReportHeader(OutputBuffer& out, const WellField& field, std::string_vie
   for (int p = 1; p <= std::min(field.observationPointCount, kMaxObservationPoints); ++p) {
     if (keyPressed && keyPressed()) break;
     const ObservationPoint& point = field.observationPoint(p);
-    out.text(" ");
-    RightAligned(out, point.name);
-    out.text("  ");
-    out.fixed(point.x, 10, 1);
-    out.text("   ");
-    out.fixed(point.y, 10, 1);
+    NameAndLocation(out, point.name, point.x, point.y);
     out.lineEnd();
     CountTableRow(out, counter);
   }

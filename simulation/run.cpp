@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <string>
 
+#include "menu/action.h"
 #include "platform/keys.h"
 #include "printer/printer.h"
 #include "screen/field.h"
@@ -15,14 +16,6 @@
 namespace kelo {
 
 namespace {
-
-// The codes of the menus that start runs.
-constexpr ActionCode kRunStepwise = 16;
-constexpr ActionCode kRunPrinted = 17;
-constexpr ActionCode kWriteXyzFile = 18;
-constexpr ActionCode kWriteTimeDrawdownFile = 19;
-constexpr ActionCode kRunContinuous = 32;
-constexpr ActionCode kEnterZElevation = 43;
 
 constexpr int kInside = 78;            // columns inside a window of the full width
 constexpr int kContinuousPause = 250;  // ms
@@ -400,23 +393,23 @@ int SelectObservationPoint() {
 void RunAction(ActionCode code) {
   if (PreconditionMet()) {
     const int last = wellField.observationPointCount;
-    switch (code) {
-      case kRunStepwise:
+    switch (static_cast<Action>(code)) {
+      case Action::RunStepwise:
         DrawdownRun(RunOutput::Screen, Pacing::Stepping, 1, last);
         break;
-      case kRunContinuous:
+      case Action::RunContinuous:
         DrawdownRun(RunOutput::Screen, Pacing::Continuous, 1, last);
         break;
-      case kRunPrinted:
+      case Action::RunPrinted:
         DrawdownRun(RunOutput::Printer, Pacing::Stepping, 1, last);
         break;
-      case kWriteXyzFile:
+      case Action::WriteXyzFile:
         XyzFileAction();
         break;
-      case kWriteTimeDrawdownFile:
+      case Action::WriteTimeDrawdownFile:
         TimeDrawdownFileAction();
         break;
-      case kEnterZElevation:
+      case Action::EnterZElevation:
         ElevationAction();
         break;
       default:

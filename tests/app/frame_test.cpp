@@ -10,6 +10,7 @@
 #include "platform/virtual_console.h"
 #include "screen/screen.h"
 #include "support/test_support.h"
+#include "wellfield/wellfield.h"
 
 namespace kelo {
 namespace {
@@ -239,6 +240,32 @@ TEST_F(FrameTest, LettersWithoutAnItemBeep) {
   vc.key(Key::Enter).type("z").type("H").key(Key::Escape).key(Key::Escape);
   EXPECT_FALSE(Run());
   EXPECT_EQ(vc.errorTones(), 2);  // "z", and Esc at the top
+}
+
+// File names come from the file system in UTF-8: the panel shows them by
+// character, a long path by its end.
+TEST(StatusPanel, ShowsFileNamesByCharacter) {
+  VirtualConsole vc;
+  platform::setConsole(vc);
+  SetUpDisplay();
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"None", "None"},
+      {"/data/Brunnen-M\xC3\xBCller/site.kel", "/data/Brunnen-M\x81ller/site.kel"},
+      {"/home/user/projects/2026/wells/site.kel", "...ojects/2026/wells/site.kel"},
+      {"/home/user/Gr\xC3\xBCnwald/Brunnenfeld/s\xC3\xBC" "d.kel", "...\x81nwald/Brunnenfeld/s\x81" "d.kel"},
+  };
+  for (const Case& c : cases) {
+    wellField.mainFileName = c.name;
+    wellField.graphFileName = c.name;
+    DrawStatusPanel();
+    EXPECT_EQ(vc.text(19, 20, 29), c.shown + std::string(29 - c.shown.size(), ' ')) << c.name;
+    EXPECT_EQ(vc.text(20, 20, 29), c.shown + std::string(29 - c.shown.size(), ' ')) << c.name;
+  }
+  wellField.mainFileName = wellField.graphFileName = "None";
 }
 
 TEST(FrameStartUp, MissingMenuFileEndsQuietly) {

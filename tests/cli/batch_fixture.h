@@ -1,6 +1,5 @@
 // What the batch command tests share: running the command line with its
-// output captured, small projects written as project files, and a byte sink
-// that keeps what it is given.
+// output captured, and small projects written as project files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,14 +30,7 @@ inline Outcome Kelo(const std::vector<std::string>& arguments) {
   return {code, out, testing::internal::GetCapturedStderr()};
 }
 
-class StringSink : public platform::ByteSink {
- public:
-  bool write(std::string_view bytes) override {
-    text += bytes;
-    return true;
-  }
-  std::string text;
-};
+using kelo::test::StringSink;
 
 // Two pumping wells and three typed observation points in a confined
 // aquifer, `steps` time steps of half a day.

@@ -1,7 +1,8 @@
 # Helpers for the end-to-end tests: the real kelo in a tmux pane of its own
 # server, keys typed with send-keys, the screen read back with capture-pane.
 # Usage in a test: source lib.sh "$@"; e2e_prepare; e2e_start [cols rows [TERM]];
-# e2e_keys, e2e_wait_for, e2e_expect ...; e2e_expect_exit CODE; e2e_pass
+# e2e_past_title; e2e_keys, e2e_wait_for, e2e_expect ...; e2e_quit or
+# e2e_expect_exit CODE; e2e_pass
 set -euo pipefail
 
 KELO_BIN="$1"
@@ -92,6 +93,97 @@ e2e_expect_exit() {
   [ "$got" = "$code" ] || fail "exit code $got, expected $code"
   grep -qE '(^| )icanon( |$)' "$E2E_DIR/stty_after" || fail "terminal left without icanon: $(cat "$E2E_DIR/stty_after")"
   grep -qE '(^| )echo( |$)' "$E2E_DIR/stty_after" || fail "terminal left without echo"
+}
+
+# Pictures in tmux are drawn in block elements (U+2580 to U+259F): how many
+# are on the screen.
+e2e_blocks() { e2e_screen | LC_ALL=C.UTF-8 grep -oP '[\x{2580}-\x{259F}]' | wc -l; }
+
+# The text page as the picture tests compare it: the screen without the
+# free-memory figure at the end of the title bar.
+e2e_page() { e2e_screen | sed '1s/^\(.\{60\}\).*/\1/'; }
+
+# Waits up to 10 seconds for a picture in block symbols on the screen.
+e2e_wait_for_picture() {
+  local i
+  for i in $(seq 1 100); do
+    [ "$(e2e_blocks)" -ge 20 ] && return 0
+    sleep 0.1
+  done
+  fail "no picture in block symbols"
+}
+
+# Waits up to 5 seconds for the text page to be back as `before` (an
+# e2e_page taken earlier), with no picture left on it.
+e2e_expect_page_restored() {
+  local before="$1" i
+  for i in $(seq 1 50); do
+    [ "$(e2e_page)" = "$before" ] && break
+    sleep 0.1
+  done
+  [ "$(e2e_page)" = "$before" ] || fail "text page not restored: $(diff <(echo "$before") <(e2e_page))"
+  [ "$(e2e_blocks)" -eq 0 ] || fail "picture left on the text page"
+}
+
+# The title box closed with Enter, and the top menu up.
+e2e_past_title() {
+  e2e_wait_for "<press return>"
+  e2e_keys Enter
+  e2e_wait_for "Kelo 3.2"
+}
+
+# F10 answered with y: kelo ends with exit code 0 and the terminal restored.
+e2e_quit() {
+  e2e_keys F10
+  e2e_wait_for "Quit?  (Y/N)"
+  e2e_keys y
+  e2e_expect_exit 0
+}
+
+# In an open well editor: a record added with its name and one more field
+# (the field's key, then its value), and the form left.
+e2e_add_record() {  # e2e_add_record NAME FIELD-KEY VALUE
+  e2e_keys a
+  e2e_wait_for "Press [Esc] when finished entering"
+  e2e_keys n
+  e2e_keys -l -- "$1"
+  e2e_keys Enter "$2"
+  e2e_keys -l -- "$3"
+  e2e_keys Enter Escape
+  e2e_wait_gone "Press [Esc] when finished entering"
+}
+
+# From the top menu, the smallest well field that runs, typed in and back at
+# the top menu: PW1 at the origin pumping 500 gpm, OW1 100 ft east of it, and
+# a confined aquifer with T = 10000 GPD/ft and S = 0.0001. OW1 draws down
+# 45.88 ft after a day, 49.85 after two, 52.18 after three.
+e2e_type_small_field() {
+  e2e_keys w
+  e2e_wait_for "Observation wells"
+  e2e_keys p
+  e2e_wait_for "Pump Well Data Editor"
+  e2e_add_record PW1 d 500
+  e2e_wait_for "Number of Pumping Wells:  1"
+  e2e_keys Escape
+  e2e_wait_gone "Pump Well Data Editor"
+  e2e_keys o
+  e2e_wait_for "Observation Well Data Editor"
+  e2e_add_record OW1 x 100
+  e2e_wait_for "Number of Observation Wells:  1"
+  e2e_keys Escape
+  e2e_wait_gone "Observation Well Data Editor"
+  e2e_keys Escape
+  e2e_wait_gone "Observation wells"
+  e2e_keys a
+  e2e_wait_for "Confined aquifer"
+  e2e_keys c t
+  e2e_keys -l -- 10000
+  e2e_keys Enter s
+  e2e_keys -l -- 0.0001
+  e2e_keys Enter Escape
+  e2e_wait_gone "Transmissivity"
+  e2e_keys Escape
+  e2e_wait_gone "Confined aquifer"
 }
 
 e2e_pass() { echo "PASS: $(basename "$0")"; }

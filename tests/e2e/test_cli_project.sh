@@ -7,17 +7,12 @@ source "$(dirname "$0")/lib.sh"
 e2e_prepare
 cp "$KELO_DATA/demo/demo.kel" "$E2E_DIR/work/"
 e2e_start 80 25 xterm-256color demo.kel
-e2e_wait_for "<press return>"
-e2e_keys Enter
-e2e_wait_for "Kelo 3.2"
+e2e_past_title
 e2e_expect "Main File          demo.kel"
 e2e_expect "Number of Wells    3"
 e2e_expect "# of Observ Wells  30"
 e2e_expect "Aquifer            Confined"
-e2e_keys F10
-e2e_wait_for "Quit?  (Y/N)"
-e2e_keys y
-e2e_expect_exit 0
+e2e_quit
 
 # A project that is refused: nothing of the full screen, exit code 1.
 printf 'Not a project\r\n' > "$E2E_DIR/work/bad.kel"

@@ -24,8 +24,5 @@ e2e_keys n
 e2e_wait_gone "Quit?  (Y/N)"
 e2e_expect "Hot Keys"
 
-e2e_keys F10
-e2e_wait_for "Quit?  (Y/N)"
-e2e_keys y
-e2e_expect_exit 0
+e2e_quit
 e2e_pass

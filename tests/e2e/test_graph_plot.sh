@@ -5,15 +5,10 @@
 # gives back the text page as it was. Printing it puts the bands in kelo.prn.
 source "$(dirname "$0")/lib.sh"
 
-blocks() { e2e_screen | LC_ALL=C.UTF-8 grep -oP '[\x{2580}-\x{259F}]' | wc -l; }
-page() { e2e_screen | sed '1s/^\(.\{60\}\).*/\1/'; }
-
 e2e_prepare
 cp "$KELO_DATA/demo/demo.dat" "$E2E_DIR/work/"
 e2e_start 80 25
-e2e_wait_for "<press return>"
-e2e_keys Enter
-e2e_wait_for "Kelo 3.2"
+e2e_past_title
 
 e2e_keys F8
 e2e_wait_for "No File Selected!  Use the files command to select a file"
@@ -32,16 +27,12 @@ if ! e2e_screen | grep -qF "Enter File Name"; then
 fi
 e2e_keys demo Enter
 e2e_wait_for "Graph File         demo.dat"
-before="$(page)"
+before="$(e2e_page)"
 
 e2e_keys F8
 e2e_wait_for "Enter title: "
 e2e_keys "Demo well" Enter
-for i in $(seq 1 100); do
-  [ "$(blocks)" -ge 20 ] && break
-  sleep 0.1
-done
-[ "$(blocks)" -ge 20 ] || fail "no picture in block symbols"
+e2e_wait_for_picture
 e2e_expect_not "Hot Keys"
 # The graph's texts as characters: title, axis titles, first and last numbers.
 e2e_expect "Demo well"
@@ -57,12 +48,7 @@ esac
 
 e2e_keys x
 e2e_wait_for "Hot Keys"
-for i in $(seq 1 50); do
-  [ "$(page)" = "$before" ] && break
-  sleep 0.1
-done
-[ "$(page)" = "$before" ] || fail "text page not restored: $(diff <(echo "$before") <(page))"
-[ "$(blocks)" -eq 0 ] || fail "picture left on the text page"
+e2e_expect_page_restored "$before"
 
 # Printed in double density: 60 bands of ESC "L" 640 columns in kelo.prn.
 e2e_keys g
@@ -78,8 +64,5 @@ bands="$(LC_ALL=C grep -aoF $'\x1bL\x80\x02' "$E2E_DIR/work/kelo.prn" | wc -l)"
 [ "$bands" -eq 60 ] || fail "kelo.prn holds $bands bands, expected 60"
 LC_ALL=C grep -aqF "Graph File : demo.dat" "$E2E_DIR/work/kelo.prn" || fail "no status lines in kelo.prn"
 
-e2e_keys F10
-e2e_wait_for "Quit?  (Y/N)"
-e2e_keys y
-e2e_expect_exit 0
+e2e_quit
 e2e_pass

@@ -6,9 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 e2e_prepare
 e2e_start 80 25
-e2e_wait_for "<press return>"
-e2e_keys Enter
-e2e_wait_for "Kelo 3.2"
+e2e_past_title
 
 # Project's pull-down, then sideways to the Wells pull-down.
 e2e_keys Enter
@@ -47,8 +45,5 @@ e2e_expect "Hot Keys"
 e2e_expect "Main File          None"
 e2e_expect_not "<press return>"
 
-e2e_keys F10
-e2e_wait_for "Quit?  (Y/N)"
-e2e_keys y
-e2e_expect_exit 0
+e2e_quit
 e2e_pass

@@ -8,51 +8,13 @@ source "$(dirname "$0")/lib.sh"
 
 e2e_prepare
 e2e_start 80 25
-e2e_wait_for "<press return>"
-e2e_keys Enter
-e2e_wait_for "Kelo 3.2"
+e2e_past_title
 work="$E2E_DIR/work"
 before="$(ls -A "$work")"
 
-# PW1 at the origin pumping 500 gpm, OW1 100 ft east of it, T = 10000
-# GPD/ft, S = 0.0001: 45.88 ft after a day, 49.85 after two, 52.18 after
-# three.
-e2e_keys w
-e2e_wait_for "Observation wells"
-add_record() {  # add_record NAME FIELD-KEY VALUE
-  e2e_keys a
-  e2e_wait_for "Press [Esc] when finished entering"
-  e2e_keys n
-  e2e_keys -l -- "$1"
-  e2e_keys Enter "$2"
-  e2e_keys -l -- "$3"
-  e2e_keys Enter Escape
-  e2e_wait_gone "Press [Esc] when finished entering"
-}
-e2e_keys p
-e2e_wait_for "Pump Well Data Editor"
-add_record PW1 d 500
-e2e_wait_for "Number of Pumping Wells:  1"
-e2e_keys Escape
-e2e_wait_gone "Pump Well Data Editor"
-e2e_keys o
-e2e_wait_for "Observation Well Data Editor"
-add_record OW1 x 100
-e2e_wait_for "Number of Observation Wells:  1"
-e2e_keys Escape
-e2e_wait_gone "Observation Well Data Editor"
-e2e_keys Escape
-e2e_wait_gone "Observation wells"
-e2e_keys a
-e2e_wait_for "Confined aquifer"
-e2e_keys c t
-e2e_keys -l -- 10000
-e2e_keys Enter s
-e2e_keys -l -- 0.0001
-e2e_keys Enter Escape
-e2e_wait_gone "Transmissivity"
-e2e_keys Escape
-e2e_wait_gone "Confined aquifer"
+# The small field: OW1 draws down 45.88, 49.85 and 52.18 ft after one, two
+# and three days.
+e2e_type_small_field
 
 # Simulate > X,Y,Z file, a name typed in the picker without its extension.
 e2e_keys s
@@ -147,8 +109,5 @@ cmp -s "$E2E_DIR/expected.dat" "$work/ow1.dat" || fail "ow1.dat holds: $(od -c "
 after="$(ls -A "$work" | grep -vxF -e levels.xyz -e ow1.dat)"
 [ "$after" = "$before" ] || fail "stray files: $(comm -13 <(echo "$before") <(echo "$after"))"
 
-e2e_keys F10
-e2e_wait_for "Quit?  (Y/N)"
-e2e_keys y
-e2e_expect_exit 0
+e2e_quit
 e2e_pass

@@ -7,9 +7,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_prepare
 cp "$KELO_DATA/demo/demo.kel" "$E2E_DIR/work/"
 e2e_start 80 25
-e2e_wait_for "<press return>"
-e2e_keys Enter
-e2e_wait_for "Kelo 3.2"
+e2e_past_title
 e2e_expect "Number of Wells    0"
 
 # Project, Load: the picker's name field.
@@ -52,8 +50,5 @@ e2e_expect "# of Observ Wells  30"
 cmp -s "$E2E_DIR/work/demo.kel" "$E2E_DIR/work/copy.kel" || fail "the copy changed"
 [ "$(ls "$E2E_DIR/work" | grep -c '\.kel')" = 2 ] || fail "stray files: $(ls "$E2E_DIR/work")"
 
-e2e_keys F10
-e2e_wait_for "Quit?  (Y/N)"
-e2e_keys y
-e2e_expect_exit 0
+e2e_quit
 e2e_pass

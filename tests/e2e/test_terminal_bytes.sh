@@ -31,8 +31,5 @@ echo "bytes sent: Esc at the top menu $esc, hiding the hot-key box $hide, showin
 [ "$esc" -le 64 ] || fail "Esc at the top menu sent $esc bytes"
 [ "$hide" -le 1200 ] || fail "hiding the hot-key box sent $hide bytes"
 [ "$show" -le 2000 ] || fail "showing the hot-key box sent $show bytes"
-e2e_keys F10
-e2e_wait_for "Quit?  (Y/N)"
-e2e_keys y
-e2e_expect_exit 0
+e2e_quit
 e2e_pass

@@ -58,10 +58,7 @@ for term in linux vt100 xterm-256color; do
   e2e_expect "F10: Quit"
   e2e_expect "Main File          None"
 
-  e2e_keys F10
-  e2e_wait_for "Quit?  (Y/N)"
-  e2e_keys y
-  e2e_expect_exit 0
+  e2e_quit
   tm kill-session -t kelo
   rm -f "$E2E_DIR/exit_code"
 done

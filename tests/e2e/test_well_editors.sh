@@ -6,9 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 e2e_prepare
 e2e_start 80 25
-e2e_wait_for "<press return>"
-e2e_keys Enter
-e2e_wait_for "Kelo 3.2"
+e2e_past_title
 
 # Project's pull-down, sideways to Wells, then Pumping wells.
 e2e_keys Enter
@@ -19,19 +17,8 @@ e2e_keys p
 e2e_wait_for "Pump Well Data Editor"
 e2e_expect "Number of Pumping Wells:  0"
 
-add_well() {  # add_well NAME X
-  e2e_keys a
-  e2e_wait_for "Press [Esc] when finished entering"
-  e2e_keys n
-  e2e_keys -l -- "$1"
-  e2e_keys Enter x
-  e2e_keys -l -- "$2"
-  e2e_keys Enter Escape
-  e2e_wait_gone "Press [Esc] when finished entering"
-}
-
-add_well PW1 100
-add_well PW2 -250.5
+e2e_add_record PW1 x 100
+e2e_add_record PW2 x -250.5
 e2e_wait_for "Number of Pumping Wells:  2"
 e2e_expect "PW2          -250.50"
 e2e_expect "Current Well ID:  PW2"
@@ -40,9 +27,9 @@ e2e_wait_gone "Pump Well Data Editor"
 
 e2e_keys o
 e2e_wait_for "Observation Well Data Editor"
-add_well OB1 10
-add_well OB2 20
-add_well OB3 30
+e2e_add_record OB1 x 10
+e2e_add_record OB2 x 20
+e2e_add_record OB3 x 30
 e2e_wait_for "Number of Observation Wells:  3"
 e2e_expect "OB3            30.00"
 e2e_keys Escape
@@ -51,8 +38,5 @@ e2e_wait_gone "Observation Well Data Editor"
 e2e_wait_for "Number of Wells    2"
 e2e_expect "# of Observ Wells  3"
 
-e2e_keys F10
-e2e_wait_for "Quit?  (Y/N)"
-e2e_keys y
-e2e_expect_exit 0
+e2e_quit
 e2e_pass

@@ -7,12 +7,11 @@
 
 #include "editors/editor_fixture.h"
 #include "editors/editors.h"
+#include "menu/action.h"
 #include "wellfield/wellfield.h"
 
 namespace kelo {
 namespace {
-
-constexpr ActionCode kGrid = 9;
 
 // The grid form's window, 10 6 71 14: values from window column 49.
 constexpr int kValueColumn = 10 + 49;
@@ -20,7 +19,7 @@ constexpr int kFirstValueRow = 7;
 
 class GridTest : public test::EditorTest {
  protected:
-  bool RunGrid(std::string_view keys) { return Run(EditGrid, kGrid, keys); }
+  bool RunGrid(std::string_view keys) { return Run(EditGrid, CodeOf(Action::EditGrid), keys); }
   // Observation points 1 to n named T1..Tn, as typed wells.
   void Typed(int n) {
     wellField.observationPointCount = n;

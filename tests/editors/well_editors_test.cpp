@@ -8,6 +8,7 @@
 
 #include "editors/editor_fixture.h"
 #include "editors/editors.h"
+#include "menu/action.h"
 #include "platform/system.h"
 #include "screen/screen.h"
 #include "support/test_support.h"
@@ -15,9 +16,6 @@
 
 namespace kelo {
 namespace {
-
-constexpr ActionCode kPumps = 3;
-constexpr ActionCode kObservations = 8;
 
 // The first list row on the screen, and the name column of each editor's list.
 constexpr int kFirstListRow = 8;
@@ -47,8 +45,8 @@ class WellEditorsTest : public test::EditorTest {
       p.x = i;
     }
   }
-  bool RunPumps(std::string_view keys) { return Run(EditPumpingWells, kPumps, keys); }
-  bool RunPoints(std::string_view keys) { return Run(EditObservationWells, kObservations, keys); }
+  bool RunPumps(std::string_view keys) { return Run(EditPumpingWells, CodeOf(Action::EditPumpingWells), keys); }
+  bool RunPoints(std::string_view keys) { return Run(EditObservationWells, CodeOf(Action::EditObservationWells), keys); }
 
   std::vector<std::string> PumpNames() const {
     std::vector<std::string> names;

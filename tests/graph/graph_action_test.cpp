@@ -8,6 +8,7 @@
 #include "graph/resources.h"
 #include "graphics/graphics.h"
 #include "platform/text_reader.h"
+#include "graph_screen_fixture.h"
 #include "recording_console.h"
 #include "screen/screen.h"
 #include "support/test_support.h"
@@ -15,30 +16,16 @@
 namespace kelo::test {
 namespace {
 
-class GraphActionTest : public ::testing::Test {
+class GraphActionTest : public GraphScreenTest {
  protected:
   void SetUp() override {
-    platform::setConsole(console);
-    SetUpDisplay();
-    graphics::ForgetGraphicsRegistrations();
-    ASSERT_EQ(RegisterGraphicsResources(), 0);
+    GraphScreenTest::SetUp();
+    if (HasFatalFailure()) return;
     WriteAt("the text screen", 5, 10, 0x1e);
   }
-  void TearDown() override {
-    graphics::CloseGraphics();
-    ReleaseGraphData();
-    graphTitle.clear();
-  }
-  void Load() {
-    platform::TextReader file;
-    file.openText("g.dat", "1 1\n2 3\n");
-    std::string name = "g.dat";
-    LoadGraphData(file, name, name);
-    ASSERT_TRUE(graphData.loaded);
-  }
+  void Load() { LoadGraph("g.dat", "1 1\n2 3\n"); }
   bool TextScreenIntact() const { return console.text(5, 10, 15) == "the text screen" && console.attrAt(5, 10) == 0x1e; }
 
-  RecordingConsole console;
   std::string fileName = "g.dat";
   bool yReversed = true;
 };

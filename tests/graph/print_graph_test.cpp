@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -17,6 +14,7 @@
 #include "platform/system.h"
 #include "platform/text_reader.h"
 #include "printer/printer.h"
+#include "graph_screen_fixture.h"
 #include "recording_console.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
@@ -85,33 +83,24 @@ Bands ReferenceBands(const GraphicsScreen& g, const std::string& dir) {
   return bands;
 }
 
-class PrintTest : public ::testing::Test {
+class PrintTest : public GraphScreenTest {
  protected:
   void SetUp() override {
-    platform::setConsole(console);
-    SetUpDisplay();
-    graphics::ForgetGraphicsRegistrations();
-    ASSERT_EQ(RegisterGraphicsResources(), 0);
+    GraphScreenTest::SetUp();
+    if (HasFatalFailure()) return;
     platform::SetStartDirectory(dir.path().string());
     printerDevice.close();
   }
   void TearDown() override {
     printerDevice.close();
-    graphics::CloseGraphics();
-    ReleaseGraphData();
-    graphTitle.clear();
+    GraphScreenTest::TearDown();
   }
   void LoadSmallGraph() {
-    platform::TextReader file;
-    file.openText("small.dat", "        1.00000         0.50\r\n        2.00000         1.25\r\n"
-                               "        3.00000         1.75\r\n        4.00000         2.00\r\n");
-    std::string name = "small.dat";
-    LoadGraphData(file, name, name);
-    ASSERT_TRUE(graphData.loaded);
+    LoadGraph("small.dat", "        1.00000         0.50\r\n        2.00000         1.25\r\n"
+                           "        3.00000         1.75\r\n        4.00000         2.00\r\n");
   }
 
   TempDir dir;
-  RecordingConsole console;
 };
 
 TEST_F(PrintTest, BandsInEveryDensityMatchAnIndependentEncoder) {
@@ -222,17 +211,13 @@ TEST_F(PrintTest, APrinterThatTakesNothingCanBeFixedOrAbandoned) {
 TEST_F(PrintTest, APrintThatTheSpoolStopsTakingSaysSoAtTheEnd) {
   LoadSmallGraph();
   OpenPrinterDevice(dir.path().string());
-  // The spool takes the check and the header, then the disk is full.
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit small = before;
-  small.rlim_cur = 4096;
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  TypeKeys(console, " ");
-  PrintGraph(26, "x.dat", true);
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, oldHandler);
+  {
+    // The spool takes the check and the header, then the disk is full.
+    FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.set());
+    TypeKeys(console, " ");
+    PrintGraph(26, "x.dat", true);
+  }
   EXPECT_FALSE(graphics::GraphicsOpen());
   EXPECT_EQ(console.pendingKeys(), 0u);
   ASSERT_EQ(console.pages.size(), 1u);

@@ -12,9 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::size_t Entries(const fs::path& dir) {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-}
+using test::FilesIn;
 
 TEST(ReplaceFileTest, ReplacesWholeAndKeepsTheMode) {
   test::TempDir dir;
@@ -26,7 +24,7 @@ TEST(ReplaceFileTest, ReplacesWholeAndKeepsTheMode) {
   EXPECT_EQ(dir.read("kelo.sys"), "3\r\n");
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(Entries(dir.path()), 1u);
+  EXPECT_EQ(FilesIn(dir.path()), 1u);
 }
 
 TEST(ReplaceFileTest, AFailureLeavesNothingBehind) {
@@ -34,7 +32,7 @@ TEST(ReplaceFileTest, AFailureLeavesNothingBehind) {
   fs::create_directory(dir.path() / "taken");  // a directory cannot be replaced by a file
   EXPECT_FALSE(ReplaceFile((dir.path() / "taken").string(), "data"));
   EXPECT_FALSE(ReplaceFile((dir.path() / "missing" / "kelo.sys").string(), "data"));
-  EXPECT_EQ(Entries(dir.path()), 1u);
+  EXPECT_EQ(FilesIn(dir.path()), 1u);
   EXPECT_TRUE(fs::is_directory(dir.path() / "taken"));
 }
 

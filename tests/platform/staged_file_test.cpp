@@ -1,10 +1,8 @@
 #include "platform/staged_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -15,9 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::size_t FilesIn(const fs::path& dir) {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-}
+using test::FilesIn;
 
 TEST(StagedFile, CommitPutsTheBytesInPlaceAndAbortLeavesTheOldFile) {
   test::TempDir dir;
@@ -62,6 +58,15 @@ TEST(StagedFile, CommitPutsTheBytesInPlaceAndAbortLeavesTheOldFile) {
   EXPECT_TRUE(file.commit());
   EXPECT_TRUE(fs::is_symlink(dir.path() / "link.xyz"));
   EXPECT_EQ(dir.read("out.xyz"), "via link");
+
+  // A link to a file not made yet (a relative one) makes that file.
+  fs::create_symlink("later.xyz", dir.path() / "ahead.xyz");
+  StagedFile ahead;
+  ASSERT_TRUE(ahead.open((dir.path() / "ahead.xyz").string()));
+  EXPECT_TRUE(ahead.write("made"));
+  EXPECT_TRUE(ahead.commit());
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "ahead.xyz"));
+  EXPECT_EQ(dir.read("later.xyz"), "made");
 }
 
 TEST(StagedFile, RefusesWhatCannotBeWrittenAndTouchesNothing) {
@@ -87,27 +92,38 @@ TEST(StagedFile, RefusesWhatCannotBeWrittenAndTouchesNothing) {
 TEST(StagedFile, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   test::TempDir dir;
   dir.write("out.dat", "old");
-  // A file size limit stands in for a full disk: writes past it fail.
-  struct rlimit saved {};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit limit = saved;
-  limit.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  {
+    // A file size limit stands in for a full disk: writes past it fail.
+    test::FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.set());
 
-  StagedFile file;
-  ASSERT_TRUE(file.open((dir.path() / "out.dat").string()));
-  EXPECT_TRUE(file.write(std::string(10000, 'y')));  // still in the buffer
-  EXPECT_FALSE(file.commit());
-  EXPECT_EQ(file.error(), EFBIG);
-
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+    StagedFile file;
+    ASSERT_TRUE(file.open((dir.path() / "out.dat").string()));
+    EXPECT_TRUE(file.write(std::string(10000, 'y')));  // still in the buffer
+    EXPECT_FALSE(file.commit());
+    EXPECT_EQ(file.error(), EFBIG);
+  }
   EXPECT_EQ(dir.read("out.dat"), "old");
   EXPECT_EQ(FilesIn(dir.path()), 1u);
   EXPECT_FALSE(ErrorText(EFBIG).empty());
   EXPECT_TRUE(PathExists((dir.path() / "out.dat").string()));
   EXPECT_FALSE(PathExists((dir.path() / "none").string()));
+}
+
+TEST(StagedFile, OnlyARegularFileCountsAsAnExistingFile) {
+  test::TempDir dir;
+  dir.write("site.kel", "x");
+  std::filesystem::create_directory(dir.path() / "dir.kel");
+  std::filesystem::create_symlink(dir.path() / "site.kel", dir.path() / "link.kel");
+  std::filesystem::create_symlink(dir.path() / "gone.kel", dir.path() / "broken.kel");
+  struct Case {
+    const char* name;
+    bool regular;
+  };
+  const Case cases[] = {
+      {"site.kel", true}, {"link.kel", true}, {"dir.kel", false}, {"broken.kel", false}, {"none.kel", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RegularFileExists((dir.path() / c.name).string()), c.regular) << c.name;
 }
 
 }  // namespace

@@ -89,11 +89,12 @@ TEST_F(ProjectDialogTest, SaveSetsTheMainFileNameOnEveryPath) {
   ASSERT_TRUE(Run(SaveProject, "nowhere/site<Enter><Enter>"));
   EXPECT_EQ(wellField.mainFileName, "none");
 
-  // A name taken by a directory cannot be created; the directory stays.
+  // A name taken by a directory: no file there to ask about, and none can
+  // be created; the directory stays.
   fs::create_directory(dir.path() / "taken.kel");
-  EXPECT_FALSE(Run(SaveProject, "taken<Enter>y"));
+  EXPECT_FALSE(Run(SaveProject, "taken<Enter>"));
   EXPECT_TRUE(Showed(12, "File not found or invalid path - Press any key"));
-  ASSERT_TRUE(Run(SaveProject, "taken<Enter>y<Enter>"));
+  ASSERT_TRUE(Run(SaveProject, "taken<Enter><Enter>"));
   EXPECT_EQ(wellField.mainFileName, "none");
   EXPECT_TRUE(fs::is_directory(dir.path() / "taken.kel"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);

@@ -260,6 +260,26 @@ TEST(ProjectFileTest, ALoadKeepsWhatTheFileDoesNotHold) {
   EXPECT_EQ(f->graphFileName, "g.dat");
 }
 
+// Numbers are separated by blanks or line ends: a record split over lines
+// and blank lines before a number read as if the numbers shared one line.
+TEST(ProjectFileTest, ReadsNumbersAcrossLineEnds) {
+  auto f = NewField();
+  const std::string text =
+      "Kelo well program\r\n\r\n  1\r\nPW\r\n 1 2\r\n\r\n 3 4 rest\r\nRandom\r\n  1\r\nOW\r\n 5\r\n 6\r\n\r\n"
+      "     2.000\r\n\r\n    5\r\nConfined\r\n\r\n  5000\r\n 0.001\r\n";
+  const auto error = ParseProjectFile(text, *f);
+  ASSERT_FALSE(error.has_value()) << "line " << error->line << ": " << error->message;
+  EXPECT_EQ(f->pumpingWellCount, 1);
+  EXPECT_EQ(f->pumpingWell(1).name, "PW");
+  EXPECT_EQ(f->pumpingWell(1).daysBefore, 4);
+  EXPECT_EQ(f->observationPoint(1).name, "OW");
+  EXPECT_EQ(f->observationPoint(1).y, 6);
+  EXPECT_EQ(f->stepDays, 2);
+  EXPECT_EQ(f->stepCount, 5);
+  EXPECT_EQ(f->aquifer.transmissivity, 5000);
+  EXPECT_EQ(f->aquifer.storage, 0.001);
+}
+
 TEST(ProjectFileTest, TheShippedProjectsLoadAndSaveAsTheyStand) {
   const fs::path data = KELO_DATA_SOURCE_DIR;
   for (const fs::path& path : {data / "demo" / "demo.kel", data / "examples" / "two_wells_rows_01_25.kel",
@@ -300,7 +320,7 @@ TEST(ProjectFileTest, RefusesMalformedFilesLeavingTheWellFieldAlone) {
       {head + "  2.5\r\n", 2},
       {head + "  two\r\n", 2},
       {head + "  3\r\nPW\r\n 1 2 3 4\r\n", 5},          // fewer wells than announced
-      {head + "  1\r\nPW\r\n 1 2 3\r\nRandom\r\n", 4},  // three numbers where four belong
+      {head + "  1\r\nPW\r\n 1 2 3\r\nRandom\r\n", 5},  // three numbers where four belong
       {head + "  1\r\nPW\r\n 1 2 x 4\r\n" + tail, 4},
       {head + "  1\r\nPW\r\n 1 2 nan 4\r\n" + tail, 4},
       {head + "  1\r\nPW\r\n 1 2 1e999 4\r\n" + tail, 4},
@@ -365,9 +385,7 @@ std::string ReadAll(const fs::path& path) {
   return s.str();
 }
 
-std::size_t Entries(const fs::path& dir) {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-}
+using test::FilesIn;
 
 TEST(ProjectFileTest, AFailedSaveLeavesTheOldFileAsItWas) {
   test::TempDir dir;
@@ -385,7 +403,7 @@ TEST(ProjectFileTest, AFailedSaveLeavesTheOldFileAsItWas) {
   const auto full = WriteProjectFile(path.string(), *big);
   ASSERT_TRUE(full.has_value());
   EXPECT_EQ(ReadAll(path), old);
-  EXPECT_EQ(Entries(path.parent_path()), 1u) << "no temporary file is left";
+  EXPECT_EQ(FilesIn(path.parent_path()), 1u) << "no temporary file is left";
 
   // The directory turned read-only.
   ASSERT_TRUE(small.makeReadOnly());

@@ -3,6 +3,7 @@
 #include "screen/file_picker.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -116,6 +117,7 @@ TEST_F(FilePickerTest, TypedNamesGetTheDefaultExtension) {
   EXPECT_TRUE(esc.returned);
   EXPECT_TRUE(esc.cancelled);
   EXPECT_EQ(esc.name, "");
+  EXPECT_FALSE(vc.page().cursorVisible);  // the field switched it off as it ended
 }
 
 TEST_F(FilePickerTest, ATypedNameFindsAFileInAnotherLetterCase) {
@@ -252,6 +254,23 @@ TEST_F(FilePickerTest, DeletesFilesButNeverADirectory) {
   EXPECT_TRUE(fs::is_directory(dir.path() / "empty"));
   Pick("<Enter><Down><Down><F2>Y<Enter>");
   EXPECT_EQ(Shown(vc.exhaustedPage(), 4).back(), "keep.kel");
+}
+
+TEST_F(FilePickerTest, ADirectoryThatCannotBeListedEndsTheBrowseInTheStartDirectory) {
+  if (geteuid() == 0) GTEST_SKIP() << "root lists any directory";
+  const fs::path locked = dir.path() / "locked";
+  fs::create_directory(locked);
+  fs::permissions(locked, fs::perms::owner_exec);  // can be entered, not read
+  // "." ".." "locked": into it.
+  EXPECT_FALSE(Pick("<Enter><Down><Down><Enter>").returned);
+  EXPECT_TRUE(Shows(vc.exhaustedPage(), 12, "No Files Present - Press Return"));
+  platform::ChangeDirectory(start);
+  const Result r = Pick("<Enter><Down><Down><Enter><Enter>");
+  EXPECT_TRUE(r.returned);
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_EQ(r.name, "");
+  EXPECT_EQ(platform::CurrentDirectory(), start);  // although the caller stays where browsed to
+  fs::permissions(locked, fs::perms::owner_all);
 }
 
 TEST_F(FilePickerTest, ChangesDrive) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "simulation/outputs.h"
+#include "support/test_support.h"
 
 namespace kelo {
 namespace {
@@ -65,14 +66,7 @@ WellField LoadProject(const std::string& path) {
   return field;
 }
 
-class StringSink : public platform::ByteSink {
- public:
-  bool write(std::string_view bytes) override {
-    text.append(bytes);
-    return true;
-  }
-  std::string text;
-};
+using test::StringSink;
 
 TEST(TwoWellExample, XyzFileAgreesWithTheExactWellFunction) {
   std::string xyz;

@@ -13,14 +13,7 @@
 namespace kelo {
 namespace {
 
-class StringSink : public platform::ByteSink {
- public:
-  bool write(std::string_view bytes) override {
-    text.append(bytes);
-    return true;
-  }
-  std::string text;
-};
+using test::StringSink;
 
 // Takes `room` bytes, then refuses.
 class FullSink : public platform::ByteSink {

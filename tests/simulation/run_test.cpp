@@ -4,10 +4,8 @@
 #include "simulation/run.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -32,9 +30,7 @@ void AddPoint(const char* name, double x, double y) {
   wellField.observationPoint(++wellField.observationPointCount) = ObservationPoint{x, y, name};
 }
 
-std::size_t FilesIn(const fs::path& dir) {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-}
+using test::FilesIn;
 
 class RunTest : public ::testing::Test {
  protected:
@@ -234,16 +230,13 @@ TEST_F(ReportTest, SpoolFileThatCannotBeOpenedIsNamed) {
 }
 
 TEST_F(ReportTest, FailedPrintingSaysTheReportIsIncomplete) {
-  // A file size limit makes every write past 10 bytes fail (EFBIG).
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 10;
-  setrlimit(RLIMIT_FSIZE, &small);
-  test::TypeKeys(vc, "<Enter>y");
-  EXPECT_THROW(RunAction(17), ScriptExhausted);
-  setrlimit(RLIMIT_FSIZE, &saved);
+  {
+    // A file size limit makes every write past 10 bytes fail (EFBIG).
+    test::FileSizeLimit limit(10);
+    ASSERT_TRUE(limit.set());
+    test::TypeKeys(vc, "<Enter>y");
+    EXPECT_THROW(RunAction(17), ScriptExhausted);
+  }
   const std::string message = ExhaustedRow(12);
   EXPECT_NE(message.find("Printing to "), std::string::npos) << message;
   EXPECT_NE(message.find("kelo.prn failed: File too large - report incomplete"), std::string::npos) << message;
@@ -328,16 +321,13 @@ TEST_F(FileTest, FailedRunLeavesTheOldFile) {
 
 TEST_F(FileTest, FailedWriteSaysTheFileIsIncomplete) {
   dir.write("out.xyz", "old\r\n");
-  // A file size limit makes every write past 10 bytes fail (EFBIG).
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 10;
-  setrlimit(RLIMIT_FSIZE, &small);
-  test::TypeKeys(vc, "y");
-  EXPECT_THROW(SaveXyzFile(Path("out.xyz")), ScriptExhausted);
-  setrlimit(RLIMIT_FSIZE, &saved);
+  {
+    // A file size limit makes every write past 10 bytes fail (EFBIG).
+    test::FileSizeLimit limit(10);
+    ASSERT_TRUE(limit.set());
+    test::TypeKeys(vc, "y");
+    EXPECT_THROW(SaveXyzFile(Path("out.xyz")), ScriptExhausted);
+  }
   const std::string message = ExhaustedRow(12);
   EXPECT_NE(message.find("Writing "), std::string::npos) << message;
   EXPECT_NE(message.find("out.xyz failed: File too large - incomplete, not saved"), std::string::npos) << message;

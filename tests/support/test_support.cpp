@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <csignal>
 #include <fstream>
 #include <iomanip>
 #include <random>
@@ -40,6 +41,25 @@ std::string TempDir::read(const std::string& name) const {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::size_t FilesIn(const std::filesystem::path& dir) {
+  return static_cast<std::size_t>(
+      std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+  handler_ = std::signal(SIGXFSZ, SIG_IGN);
+  if (getrlimit(RLIMIT_FSIZE, &saved_) != 0) return;
+  haveSaved_ = true;
+  rlimit limit = saved_;
+  limit.rlim_cur = bytes;
+  set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  if (haveSaved_) setrlimit(RLIMIT_FSIZE, &saved_);
+  std::signal(SIGXFSZ, handler_);
 }
 
 void TypeKeys(platform::VirtualConsole& console, std::string_view keys) {

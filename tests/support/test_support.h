@@ -1,12 +1,15 @@
 // Helpers shared by the test suites.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
+#include "platform/staged_file.h"
 #include "platform/virtual_console.h"
 
 namespace kelo::test {
@@ -27,6 +30,37 @@ class TempDir {
  private:
   std::filesystem::path path_;
   std::filesystem::path previous_;
+};
+
+// The number of entries (files and directories) in `dir`.
+std::size_t FilesIn(const std::filesystem::path& dir);
+
+// A limit on the size of the files this process writes, standing in for a
+// full disk: writes past `bytes` fail with EFBIG, SIGXFSZ ignored. Leaving
+// the scope puts the old limit and the old handling of the signal back.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool set() const { return set_; }  // the limit is in force
+
+ private:
+  rlimit saved_{};
+  bool haveSaved_ = false;
+  bool set_ = false;
+  void (*handler_)(int) = nullptr;
+};
+
+// A byte sink that keeps everything it is given, in `text`.
+class StringSink : public platform::ByteSink {
+ public:
+  bool write(std::string_view bytes) override {
+    text.append(bytes);
+    return true;
+  }
+  std::string text;
 };
 
 // Adds keys to the console's script. Characters stand for themselves; named

@@ -1,0 +1,46 @@
+// A test of the graph commands on the virtual console: the display set up
+// with the graphics resources registered, and the graphics screen, the graph
+// data and its title released after each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "graph/graph_data.h"
+#include "graph/resources.h"
+#include "graphics/graphics.h"
+#include "platform/text_reader.h"
+#include "recording_console.h"
+#include "screen/screen.h"
+#include "support/test_support.h"
+
+namespace kelo::test {
+
+class GraphScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setConsole(console);
+    SetUpDisplay();
+    graphics::ForgetGraphicsRegistrations();
+    ASSERT_EQ(RegisterGraphicsResources(), 0);
+  }
+  void TearDown() override {
+    graphics::CloseGraphics();
+    ReleaseGraphData();
+    graphTitle.clear();
+  }
+  // The graph read from a file `name` holding `text`, as the file command
+  // reads it.
+  void LoadGraph(const std::string& name, const std::string& text) {
+    platform::TextReader file;
+    file.openText(name, text);
+    std::string graphName = name;
+    LoadGraphData(file, graphName, graphName);
+    ASSERT_TRUE(graphData.loaded);
+  }
+
+  RecordingConsole console;
+};
+
+}  // namespace kelo::test
