@@ -12,6 +12,7 @@
 #include "cli/full_screen.h"
 #include "cli/project_input.h"
 #include "cli/report.h"
+#include "platform/batch_io.h"
 
 namespace kelo::cli {
 
@@ -42,6 +43,15 @@ struct Request {
   PreviewOptions preview;
   GridOptions grid;
 };
+
+// Help and version text; as GNU programs do, one that cannot be written
+// (a full disk, a closed pipe) is a failure.
+int WriteStandardOutput(const std::string& text) {
+  std::string error;
+  if (platform::WriteOutput("-", text, error)) return kExitSuccess;
+  ReportError("standard output", error);
+  return kExitFailure;
+}
 
 int Dispatch(CLI::App& app, const Request& request) {
   if (app.got_subcommand("run")) return RunCommand(request.run);
@@ -122,14 +132,11 @@ int Main(const std::vector<std::string>& arguments) {
     try {
       app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-      std::fputs(app.help().c_str(), stdout);
-      return kExitSuccess;
+      return WriteStandardOutput(app.help());
     } catch (const CLI::CallForAllHelp&) {
-      std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), stdout);
-      return kExitSuccess;
+      return WriteStandardOutput(app.help("", CLI::AppFormatMode::All));
     } catch (const CLI::CallForVersion&) {
-      std::fputs(("kelo " + versionText + "\n").c_str(), stdout);
-      return kExitSuccess;
+      return WriteStandardOutput("kelo " + versionText + "\n");
     } catch (const CLI::ParseError& e) {
       ReportError(e.what());
       std::fputs("Try 'kelo --help' for more information.\n", stderr);

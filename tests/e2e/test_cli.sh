@@ -26,6 +26,16 @@ expect 0 "$KELO_BIN" --help
 grep -q "^Usage: kelo" out || fail "--help lacks the usage line"
 grep -q "Exit status:" out || fail "--help lacks the exit codes"
 
+# As GNU programs do, help and version that cannot be written are a failure.
+for option in --version --help; do
+  set +e
+  "$KELO_BIN" "$option" >/dev/full 2>err
+  got=$?
+  set -e
+  [ "$got" = 1 ] || fail "$option to a full disk gave exit code $got"
+  [ "$(cat err)" = "kelo: standard output: No space left on device" ] || fail "$option to a full disk: $(cat err)"
+done
+
 expect 2 "$KELO_BIN" --frobnicate
 grep -q "^kelo: " err || fail "a usage error not in the kelo: form: $(cat err)"
 [ ! -s out ] || fail "a usage error wrote to stdout"
