@@ -54,6 +54,7 @@ int WriteStandardOutput(const std::string& text) {
 }
 
 int Dispatch(CLI::App& app, const Request& request) {
+  if (!app.get_subcommands().empty()) platform::RemoveUnfinishedOutputsOnTermination();
   if (app.got_subcommand("run")) return RunCommand(request.run);
   if (app.got_subcommand("graph")) return GraphCommand(request.graph);
   if (app.got_subcommand("preview")) return PreviewCommand(request.preview);

@@ -1,6 +1,7 @@
 #include "platform/batch_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,13 @@
 namespace kelo::platform {
 
 namespace {
+
+extern "C" void RemoveUnfinishedAndEnd(int sig) {
+  RemoveUnfinishedReplacement();
+  RemoveUnfinishedStagedFiles();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
 
 std::string SystemError(int code) { return code != 0 ? std::strerror(code) : "input/output error"; }
 
@@ -126,6 +134,17 @@ bool HeldStandardOutput::release() {
   }
   if (std::ferror(spill_)) return fail(errno);
   return true;
+}
+
+void RemoveUnfinishedOutputsOnTermination() {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    struct sigaction sa {};
+    sa.sa_handler = RemoveUnfinishedAndEnd;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+  }
 }
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }

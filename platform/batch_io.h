@@ -54,6 +54,12 @@ class HeldStandardOutput : public ByteSink {
   int error_ = 0;
 };
 
+// For the batch commands: a termination signal (Ctrl-C, a time limit, a
+// hang-up) removes the temporary file of an output being written before it
+// ends the process as it would have. A signal that is ignored (nohup, a
+// background job) stays ignored.
+void RemoveUnfinishedOutputsOnTermination();
+
 bool StandardErrorIsTerminal();
 // Columns of the terminal on standard error; 80 when unknown.
 int StandardErrorColumns();

@@ -55,6 +55,7 @@ class StagedFile : public ByteSink {
  private:
   bool flush();
   bool fail(int error);
+  void forgetForSignals();
 
   int fd_ = -1;
   int error_ = 0;
@@ -63,7 +64,12 @@ class StagedFile : public ByteSink {
   std::string tempPath_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
+  int signalSlot_ = -1;  // where the signal handlers find tempPath_, -1 for none
 };
+
+// For the termination and crash signal handlers (async-signal-safe): removes
+// the temporary files of staged files that a signal cut short.
+void RemoveUnfinishedStagedFiles();
 
 // Standard output of the process, written straight through.
 class StandardOutputSink : public ByteSink {

@@ -21,6 +21,7 @@
 
 #include "platform/cp437.h"
 #include "platform/replace_file.h"
+#include "platform/staged_file.h"
 #include "platform/terminal_picture.h"
 
 namespace kelo::platform {
@@ -42,6 +43,7 @@ void RestoreTerminalFromSignal() {
 // half-written file, then let the signal take its default course.
 extern "C" void HandleFatalSignal(int sig) {
   RemoveUnfinishedReplacement();
+  RemoveUnfinishedStagedFiles();
   RestoreTerminalFromSignal();
   signal(sig, SIG_DFL);
   raise(sig);
