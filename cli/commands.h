@@ -21,10 +21,6 @@ struct PreviewOptions {
 // to standard error and do not fail the command.
 int PreviewCommand(const PreviewOptions& options);
 
-// The file of page `number`: "out.png" and 2 give "out-2.png"; a name
-// without ".png" gets it.
-std::string PreviewPageName(const std::string& base, int number);
-
 struct RunOptions {
   std::string project;
   std::string xyz;  // outputs: a file, "-" for standard output, empty for none

@@ -12,21 +12,12 @@ namespace kelo::cli {
 
 namespace {
 
-// Larger than any print-out of the program (a report of the largest well
-// field is a few megabytes).
+// The printer bytes are read whole. A graph print-out is well below this
+// and so are reports of ordinary well fields; the report of the largest
+// field runs to gigabytes and is refused rather than read into memory.
 constexpr std::size_t kMaxPrinterBytes = 256u << 20;
 
 }  // namespace
-
-std::string PreviewPageName(const std::string& base, int number) {
-  std::string stem = base;
-  if (stem.size() >= 4) {
-    std::string tail = stem.substr(stem.size() - 4);
-    for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (tail == ".png") stem.resize(stem.size() - 4);
-  }
-  return stem + "-" + std::to_string(number) + ".png";
-}
 
 int PreviewCommand(const PreviewOptions& options) {
   if (options.png == "-") {
