@@ -12,6 +12,7 @@
 #include "cli/full_screen.h"
 #include "cli/project_input.h"
 #include "cli/report.h"
+#include "platform/replace_file.h"
 
 namespace kelo::cli {
 
@@ -44,6 +45,9 @@ struct Request {
 };
 
 int Dispatch(CLI::App& app, const Request& request) {
+  // A command stopped by Ctrl-C or a kill leaves no temporary file beside
+  // its output (the full-screen program's own handlers do the same).
+  if (!app.get_subcommands().empty()) platform::RemoveUnfinishedFilesOnTermination();
   if (app.got_subcommand("run")) return RunCommand(request.run);
   if (app.got_subcommand("graph")) return GraphCommand(request.graph);
   if (app.got_subcommand("preview")) return PreviewCommand(request.preview);

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "platform/replace_file.h"
 
@@ -56,13 +55,10 @@ bool StagedFile::open(const std::string& path) {
     if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(target_.c_str(), W_OK) != 0)
       return fail(EACCES);
   }
-  std::string pattern = target_ + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  // Removed by the signal handlers should the program end before the commit.
+  const int fd = CreateUnfinishedFile(target_, tempPath_);
   if (fd < 0) return fail(errno);
   fd_ = fd;
-  tempPath_.assign(name.data());
   if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
   return true;
 }
@@ -104,8 +100,8 @@ bool StagedFile::commit() {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && ok) ok = fail(errno);
-  if (ok && std::rename(tempPath_.c_str(), target_.c_str()) != 0) ok = fail(errno);
-  if (!ok) unlink(tempPath_.c_str());
+  if (ok && !FinishUnfinishedFile(tempPath_, target_)) ok = fail(errno);
+  if (!ok) RemoveUnfinishedFile(tempPath_);
   tempPath_.clear();
   return ok;
 }
@@ -115,7 +111,7 @@ void StagedFile::abort() {
     ::close(fd_);
     fd_ = -1;
   }
-  if (!tempPath_.empty()) unlink(tempPath_.c_str());
+  if (!tempPath_.empty()) RemoveUnfinishedFile(tempPath_);
   tempPath_.clear();
   used_ = 0;
 }

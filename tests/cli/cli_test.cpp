@@ -1,6 +1,10 @@
 #include "cli/cli.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -108,6 +112,31 @@ TEST(PreviewCommandTest, Refusals) {
   }
   // Nothing but what was there.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
+}
+
+// Ctrl-C or a kill while a command writes its output leaves no temporary
+// file behind; a hang-up the caller ignores (nohup) stays ignored.
+TEST(CommandLineTest, ASignalDuringAWriteRemovesTheTemporaryFile) {
+  kelo::test::TempDir dir;
+  const std::string path = (dir.path() / "out.xyz").string();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGHUP, SIG_IGN);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDERR_FILENO);
+    Main({"run", "missing.kel", "--xyz", path});  // refused: no such project
+    struct sigaction hangUp {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler != SIG_IGN) _exit(4);
+    platform::StagedFile file;
+    if (file.open(path) && file.write(std::string(std::size_t{256} << 20, '7'))) file.commit();
+    _exit(3);
+  }
+  EXPECT_TRUE(kelo::test::SignalWhileTemporaryFileExists(pid, dir.path(), "out.xyz."));
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(kelo::test::FilesIn(dir.path()), 0u);
 }
 
 }  // namespace
