@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/replace_file.h"
+#include "platform/staged_file.h"
 
 namespace kelo::platform {
 
@@ -76,9 +76,11 @@ bool WriteOutput(const std::string& path, std::string_view content, std::string&
     error = S_ISDIR(info.st_mode) ? "is a directory" : "is not a regular file";
     return false;
   }
-  errno = 0;
-  if (!ReplaceFile(path, content)) {
-    error = SystemError(errno);
+  // Staged as the run's outputs are: a write-protected file is refused, and
+  // a signal during the write leaves no temporary file.
+  StagedFile file;
+  if (!file.open(path) || !file.write(content) || !file.commit()) {
+    error = SystemError(file.error());
     return false;
   }
   return true;

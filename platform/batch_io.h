@@ -18,7 +18,8 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
 
 // Writes `content` to `path` through a temporary file renamed into place, or
 // to standard output when `path` is "-". False with `error` set when it
-// could not be written; no half-written file is left behind.
+// could not be written; no half-written file is left behind. What is no
+// regular file, or a write-protected one, is refused and left as it is.
 bool WriteOutput(const std::string& path, std::string_view content, std::string& error);
 
 bool StandardErrorIsTerminal();
