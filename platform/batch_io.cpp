@@ -15,7 +15,7 @@ namespace kelo::platform {
 
 namespace {
 
-std::string SystemError(int code) { return code != 0 ? std::strerror(code) : "input/output error"; }
+std::string SystemError(int code) { return code != 0 ? ErrorText(code) : "input/output error"; }
 
 }  // namespace
 

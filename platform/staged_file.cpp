@@ -51,7 +51,7 @@ bool StagedFile::open(const std::string& path) {
   struct stat existing {};
   if (stat(target_.c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) return fail(EISDIR);
-    if (!S_ISREG(existing.st_mode)) return fail(EINVAL);
+    if (!S_ISREG(existing.st_mode)) return fail(kNotARegularFile);
     if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(target_.c_str(), W_OK) != 0)
       return fail(EACCES);
   }
@@ -132,6 +132,6 @@ bool RegularFileExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string ErrorText(int error) { return std::strerror(error); }
+std::string ErrorText(int error) { return error == kNotARegularFile ? "Not a regular file" : std::strerror(error); }
 
 }  // namespace kelo::platform

@@ -19,6 +19,9 @@ class ByteSink {
   virtual bool write(std::string_view bytes) = 0;
 };
 
+// The error of a target that is no regular file (no errno value says it).
+inline constexpr int kNotARegularFile = 1 << 16;
+
 class StagedFile : public ByteSink {
  public:
   static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
@@ -47,7 +50,8 @@ class StagedFile : public ByteSink {
   // Closes and removes the temporary file; `path` is untouched.
   void abort();
 
-  // The errno of the first failure, 0 while all went well.
+  // The errno of the first failure, 0 while all went well;
+  // kNotARegularFile when open() found a named pipe, a device or a socket.
   int error() const { return error_; }
   // The target as given to open().
   const std::string& path() const { return path_; }
@@ -81,7 +85,8 @@ bool PathExists(const std::string& path);
 // not it can be read: a directory, a device or a broken link is not one.
 bool RegularFileExists(const std::string& path);
 
-// The system's text for an errno value ("No space left on device").
+// The system's text for an errno value ("No space left on device"), and
+// "Not a regular file" for kNotARegularFile.
 std::string ErrorText(int error);
 
 }  // namespace kelo::platform
