@@ -1,6 +1,10 @@
 #include "platform/batch_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -39,6 +43,29 @@ TEST(BatchIoTest, RefusesWhatItCannotReadWhole) {
     EXPECT_FALSE(ReadFileBytes((dir.path() / c.name).string(), 6, error)) << c.name;
     EXPECT_EQ(error, c.error) << c.name;
   }
+}
+
+// A terminal named as an input is refused and does not become the
+// controlling terminal of a command run without one (from cron, say), whose
+// hang-up would then end the command.
+TEST(BatchIoTest, ATerminalGivenAsInputIsNotTakenAsTheControllingTerminal) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string terminal = ptsname(master);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setsid();  // no controlling terminal now
+    std::string error;
+    if (ReadFileBytes(terminal, 100, error) || error != "is not a regular file") _exit(2);
+    _exit(open("/dev/tty", O_RDONLY | O_NOCTTY) < 0 ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
+  close(master);
 }
 
 TEST(BatchIoTest, AnOutputIsWrittenWholeOrNotAtAll) {
