@@ -145,20 +145,17 @@ std::optional<GridValues> ComputeGrid(const WellField& field, const GridLayout& 
   GridValues result;
   const auto columns = static_cast<std::size_t>(layout.columns);
   result.values.resize(columns * static_cast<std::size_t>(layout.rows));
+  // The cell centres' x, the same for every row.
+  std::vector<double> xs(columns);
+  for (std::size_t j = 0; j < columns; ++j) xs[j] = layout.CentreX(static_cast<int>(j));
   std::atomic<bool> failed{false};
   ForEachIndex(
       layout.rows, ThreadCount(request.threads),
       [&](int row) {
         double* totals = result.values.data() + static_cast<std::size_t>(row) * columns;
-        const double y = layout.CentreY(row);
-        for (std::size_t j = 0; j < columns; ++j) {
-          const std::optional<double> total =
-              prepared.TotalDrawdown(layout.CentreX(static_cast<int>(j)), y, request.time);
-          if (!total) {
-            failed = true;
-            return;
-          }
-          totals[j] = *total;
+        if (!prepared.RowDrawdowns(xs.data(), layout.columns, layout.CentreY(row), request.time, totals)) {
+          failed = true;
+          return;
         }
         if (unconfined) {
           for (std::size_t j = 0; j < columns; ++j) totals[j] = WaterTableDrawdown(totals[j], thickness).drawdown;

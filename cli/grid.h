@@ -1,8 +1,8 @@
 // The drawdown (or the water level) of a well field on a regular grid, for
 // GIS and contouring programs, written as an ESRI ASCII grid. Not bound to
 // the 2000 observation points of a project: a million cells is an ordinary
-// request. The rows are computed on all cores, every cell by the prepared
-// well field of a run (PreparedWellField::TotalDrawdown).
+// request. The rows are computed on all cores, each row at once by the
+// prepared well field of a run (PreparedWellField::RowDrawdowns).
 #pragma once
 
 #include <functional>

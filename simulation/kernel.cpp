@@ -1,6 +1,9 @@
 #include "simulation/kernel.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace kelo {
 
@@ -61,6 +64,154 @@ inline double SquaredDistance(double xw, double yw, double xo, double yo) {
   double r2 = dx * dx + dy * dy;
   return r2 < kNearWellLimit ? kNearWellSquare : r2;
 }
+
+// The row evaluation below works on contiguous arrays with loops that hold
+// no calls and no branches the compiler cannot turn into selects, so that it
+// vectorises them. The logarithm and the exponential are therefore computed
+// here from their bits and short polynomials, to within about 2 units in the
+// last place of std::log and std::exp: far inside the approximations' own
+// error, and the rows agree with the single-point path to rounding.
+
+constexpr double kLn2Hi = 0x1.62e42fee00000p-1;  // ln 2 with 32 trailing zero bits: k * kLn2Hi is exact
+constexpr double kLn2Lo = 0x1.a39ef35793c76p-33;  // ln 2 - kLn2Hi
+constexpr double kLog2e = 0x1.71547652b82fep0;
+constexpr double kShift = 0x1.8p52;  // x + kShift rounds x to an integer, kept in the low bits
+constexpr std::uint64_t kShiftBits = 0x4338000000000000;
+constexpr std::uint64_t kMantissaMask = 0x000FFFFFFFFFFFFF;
+constexpr std::uint64_t kOneBits = 0x3FF0000000000000;
+constexpr std::uint64_t kTwoTo52Bits = 0x4330000000000000;
+constexpr double kSqrt2 = 1.4142135623730951;
+
+// e^x for |x| up to about 700: x = k ln 2 + r with |r| <= ln 2 / 2, e^r by
+// its Taylor polynomial to r^13 (the rest below 4E-18), 2^k put straight
+// into the exponent.
+[[gnu::always_inline]] inline double ExpOfRow(double x) {
+  const double shifted = x * kLog2e + kShift;
+  const double k = shifted - kShift;
+  const double r = (x - k * kLn2Hi) - k * kLn2Lo;
+  // Estrin's scheme: short chains of dependent operations.
+  const double r2 = r * r;
+  const double r4 = r2 * r2;
+  const double r8 = r4 * r4;
+  const double e0 = 1.0 + r;
+  const double e1 = 1.0 / 2 + r * (1.0 / 6);
+  const double e2 = 1.0 / 24 + r * (1.0 / 120);
+  const double e3 = 1.0 / 720 + r * (1.0 / 5040);
+  const double e4 = 1.0 / 40320 + r * (1.0 / 362880);
+  const double e5 = 1.0 / 3628800 + r * (1.0 / 39916800);
+  const double e6 = 1.0 / 479001600 + r * (1.0 / 6227020800.0);
+  const double f0 = e0 + e1 * r2;
+  const double f1 = e2 + e3 * r2;
+  const double f2 = e4 + e5 * r2;
+  const double p = (f0 + f1 * r4) + (f2 + e6 * r4) * r8;
+  const std::uint64_t kBits = std::bit_cast<std::uint64_t>(shifted) - kShiftBits;
+  return p * std::bit_cast<double>((kBits + 1023) << 52);
+}
+
+// ln x for a positive normal x: x = 2^e m with sqrt(1/2) <= m < sqrt 2, and
+// ln m = 2 atanh s, s = (m - 1) / (m + 1), |s| <= 0.172, by its series to
+// s^23 (the rest below 1E-18).
+[[gnu::always_inline]] inline double LogOfRow(double x) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const double m1 = std::bit_cast<double>((bits & kMantissaMask) | kOneBits);
+  const double e1 = std::bit_cast<double>((bits >> 52) | kTwoTo52Bits) - (0x1p52 + 1023.0);
+  const bool high = m1 > kSqrt2;
+  const double m = high ? 0.5 * m1 : m1;
+  const double e = high ? e1 + 1.0 : e1;
+  const double s = (m - 1.0) / (m + 1.0);
+  const double s2 = s * s;
+  const double s4 = s2 * s2;
+  const double s8 = s4 * s4;
+  const double a0 = 2.0 / 3 + s2 * (2.0 / 5);
+  const double a1 = 2.0 / 7 + s2 * (2.0 / 9);
+  const double a2 = 2.0 / 11 + s2 * (2.0 / 13);
+  const double a3 = 2.0 / 15 + s2 * (2.0 / 17);
+  const double a4 = 2.0 / 19 + s2 * (2.0 / 21);
+  const double p = (a0 + a1 * s4) + ((a2 + a3 * s4) + (a4 + (2.0 / 23) * s4) * s4 * s4) * s8;
+  return e * kLn2Hi + (e * kLn2Lo + (2.0 * s + s * (s2 * p)));
+}
+
+// What a u of the row asks for, as TotalDrawdown decides it.
+enum class RowCase { Series, SmallSeries, Rational, Cut, Invalid };
+
+inline RowCase CaseOf(double u) {
+  if (u > kWellFunctionCut) return RowCase::Cut;
+  if (u > 1.0) return RowCase::Rational;
+  if (u >= 0x1p-1022 || u == 0) return RowCase::Series;
+  if (u > 0) return RowCase::SmallSeries;  // below the normal numbers: the library's logarithm
+  return RowCase::Invalid;
+}
+
+// The end of the stretch of case c that starts at j: groups of 8 points
+// tested at once without branches, the rest one by one.
+[[gnu::always_inline]] inline int StretchEnd(const double* u, int j, int m, RowCase c) {
+  double lo = 1, hi = 0;  // the u of case c: lo <= u <= hi, or 0 for the series
+  bool zero = false;
+  switch (c) {
+    case RowCase::Series:
+      lo = 0x1p-1022;
+      hi = 1.0;
+      zero = true;
+      break;
+    case RowCase::Rational:
+      lo = std::nextafter(1.0, 2.0);
+      hi = kWellFunctionCut;
+      break;
+    case RowCase::Cut:
+      lo = std::nextafter(kWellFunctionCut, HUGE_VAL);
+      hi = HUGE_VAL;
+      break;
+    default:
+      break;
+  }
+  int end = j + 1;
+  while (end + 8 <= m) {
+    int inside = 0;
+    for (int k = 0; k < 8; ++k) {
+      const double v = u[end + k];
+      inside += ((v >= lo) & (v <= hi)) | (zero & (v == 0));
+    }
+    if (inside != 8) break;
+    end += 8;
+  }
+  while (end < m && CaseOf(u[end]) == c) ++end;
+  return end;
+}
+
+// totals[j] += factor * W(u[j]) over a stretch where every u is of one case.
+// Series and Rational as above, written out with the row's own log and exp.
+[[gnu::always_inline]] inline void AddSeries(double factor, const double* __restrict u, int n, double* __restrict totals) {
+  for (int j = 0; j < n; ++j) {
+    const double v = u[j] == 0 ? kZeroArgument : u[j];
+    const double powers = v > kPowerCut ? v * (kA2 + v * (kA3 + v * (kA4 + v * kA5))) : 0.0;
+    totals[j] += factor * ((-LogOfRow(v) - kEuler) + v * (1.0 + powers));
+  }
+}
+
+[[gnu::always_inline]] inline void AddRational(double factor, const double* __restrict u, int n, double* __restrict totals) {
+  for (int j = 0; j < n; ++j) {
+    const double v = u[j];
+    const double num = (((v + kN3) * v + kN2) * v + kN1) * v + kN0;
+    const double den = (((v + kD3) * v + kD2) * v + kD1) * v + kD0;
+    totals[j] += factor * (num / (den * v * ExpOfRow(v)));
+  }
+}
+
+// u of one pumping well (elapsed time t > 0) at the points of a row.
+[[gnu::always_inline]] inline void RowArguments(double xw, double yw, const double* __restrict xo, double yo, double uFactor, double t, int n,
+                  double* __restrict u) {
+  const double dy = yw - yo;
+  const double dy2 = dy * dy;
+  for (int j = 0; j < n; ++j) {
+    const double dx = xw - xo[j];
+    const double r2 = dx * dx + dy2;
+    u[j] = (r2 < kNearWellLimit ? kNearWellSquare : r2) * uFactor / t;
+  }
+}
+
+// Points of a row taken at once: the arrays stay in the first-level cache
+// while every well passes over them.
+constexpr int kRowBlock = 512;
 
 }  // namespace
 
@@ -163,6 +314,65 @@ bool PreparedWellField::WellDrawdowns(double xo, double yo, double timeInto, dou
     contributions[i] = s;
   }
   return true;
+}
+
+// On x86-64 the row loops are also built for AVX2 (four doubles a vector
+// instead of two), picked when the program loads on a processor that has it.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KELO_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define KELO_ROW_CLONES
+#endif
+
+namespace {
+
+// The superposed drawdown of `count` wells (x, y, daysBefore, factor as in
+// PreparedWellField) at the points of a row.
+KELO_ROW_CLONES bool RowTotals(const double* x, const double* y, const double* daysBefore, const double* factor,
+                               int count, double uFactor, const double* xo, int n, double yo, double timeInto,
+                               double* totals) {
+  double u[kRowBlock];
+  for (int start = 0; start < n; start += kRowBlock) {
+    const int m = std::min(kRowBlock, n - start);
+    double* blockTotals = totals + start;
+    std::fill(blockTotals, blockTotals + m, 0.0);
+    for (int i = 0; i < count; ++i) {
+      const double t = daysBefore[i] + timeInto;
+      if (!(t > 0)) continue;  // not pumping yet: nothing to add
+      RowArguments(x[i], y[i], xo + start, yo, uFactor, t, m, u);
+      // u falls and rises along a row, so a well's cases come in a few long
+      // stretches; each goes to the loop of its case.
+      for (int j = 0; j < m;) {
+        const RowCase c = CaseOf(u[j]);
+        const int end = StretchEnd(u, j, m, c);
+        switch (c) {
+          case RowCase::Series:
+            AddSeries(factor[i], u + j, end - j, blockTotals + j);
+            break;
+          case RowCase::Rational:
+            AddRational(factor[i], u + j, end - j, blockTotals + j);
+            break;
+          case RowCase::SmallSeries:
+            for (int k = j; k < end; ++k) blockTotals[k] += factor[i] * Series(u[k]);
+            break;
+          case RowCase::Cut:
+            break;
+          case RowCase::Invalid:
+            return false;
+        }
+        j = end;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PreparedWellField::RowDrawdowns(const double* xo, int n, double yo, double timeInto, double* totals) const {
+  if (!valid_) return false;
+  return RowTotals(x_.data(), y_.data(), daysBefore_.data(), factor_.data(), count_, uFactor_, xo, n, yo, timeInto,
+                   totals);
 }
 
 }  // namespace kelo

@@ -81,6 +81,13 @@ class PreparedWellField {
   // then unspecified.
   bool WellDrawdowns(double xo, double yo, double timeInto, double* contributions) const;
 
+  // The superposed drawdown at the n points (xo[j], yo), j < n, of one row,
+  // into totals[0 .. n-1]: the same values, to rounding, as TotalDrawdown at
+  // each point. The row is taken well by well, each well over a stretch of
+  // the row at once, so that the well function runs over contiguous arrays.
+  // False on invalid aquifer data; totals is then unspecified.
+  bool RowDrawdowns(const double* xo, int n, double yo, double timeInto, double* totals) const;
+
  private:
   // u of every well at (xo, yo) and timeInto; above the cut for a well that
   // has not started pumping.

@@ -4,13 +4,17 @@
 // generator and draws); tools/bench_grid_numpy.py computes the same grid with
 // numpy and scipy.special.exp1. items_per_second is cells per second; the
 // label is the sum of all cells, which the numpy script prints too.
+// KernelCells and KernelRows time the kernel alone on one thread, cell by
+// cell and row by row.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "cli/grid.h"
+#include "simulation/kernel.h"
 
 namespace {
 
@@ -77,6 +81,50 @@ void Grid(benchmark::State& state) {
   state.SetLabel(label);
 }
 
+// The kernel alone on one thread over the same grid: every cell by
+// TotalDrawdown against every row by RowDrawdowns.
+kelo::PreparedWellField BenchPrepared() {
+  const kelo::WellField field = BenchField();
+  kelo::PreparedWellField prepared(field.aquifer.transmissivity, field.aquifer.storage);
+  for (int i = 1; i <= field.pumpingWellCount; ++i) {
+    const auto& w = field.pumpingWell(i);
+    prepared.AddWell(w.x, w.y, w.discharge, w.daysBefore);
+  }
+  return prepared;
+}
+
+void KernelCells(benchmark::State& state) {
+  const kelo::PreparedWellField prepared = BenchPrepared();
+  const kelo::cli::GridLayout layout = BenchLayout();
+  double sum = 0;
+  for (auto _ : state) {
+    sum = 0;
+    for (int row = 0; row < layout.rows; ++row)
+      for (int column = 0; column < layout.columns; ++column)
+        sum += *prepared.TotalDrawdown(layout.CentreX(column), layout.CentreY(row), kTime);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * layout.cells());
+}
+
+void KernelRows(benchmark::State& state) {
+  const kelo::PreparedWellField prepared = BenchPrepared();
+  const kelo::cli::GridLayout layout = BenchLayout();
+  std::vector<double> xs(static_cast<std::size_t>(layout.columns));
+  std::vector<double> totals(xs.size());
+  for (int column = 0; column < layout.columns; ++column) xs[static_cast<std::size_t>(column)] = layout.CentreX(column);
+  double sum = 0;
+  for (auto _ : state) {
+    sum = 0;
+    for (int row = 0; row < layout.rows; ++row) {
+      prepared.RowDrawdowns(xs.data(), layout.columns, layout.CentreY(row), kTime, totals.data());
+      for (double v : totals) sum += v;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * layout.cells());
+}
+
 void GridText(benchmark::State& state) {
   const kelo::cli::GridLayout layout = BenchLayout();
   std::string message;
@@ -93,5 +141,7 @@ void GridText(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Grid)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(KernelCells)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(KernelRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(GridText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK_MAIN();

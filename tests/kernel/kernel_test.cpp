@@ -207,6 +207,48 @@ TEST(PreparedWellField, InvalidAquiferDataFails) {
   EXPECT_FALSE(negativeStorage.WellDrawdowns(100, 0, 1, contributions));
   // Before the well starts nothing is evaluated, as in WellDrawdown.
   EXPECT_EQ(negativeStorage.TotalDrawdown(100, 0, 0), 0.0);
+
+  const double xs[3] = {-100, 0, 100};
+  double totals[3];
+  EXPECT_FALSE(noTransmissivity.RowDrawdowns(xs, 3, 0, 1, totals));
+  EXPECT_FALSE(negativeStorage.RowDrawdowns(xs, 3, 0, 1, totals));
+  ASSERT_TRUE(negativeStorage.RowDrawdowns(xs, 3, 0, 0, totals));
+  EXPECT_EQ(totals[1], 0.0);
+}
+
+// A row at a time gives every point's total to rounding: rows across wells
+// (series, rational form and cut in stretches, a point on a well), longer
+// than one block of the row loop, wells not yet pumping, an aquifer without
+// storage (u = 0) and one so thin that u falls below the normal numbers.
+TEST(PreparedWellField, RowsAgreeWithSinglePoints) {
+  struct Aquifer {
+    double transmissivity, storage;
+  };
+  Lcg random;
+  std::vector<Well> wells;
+  for (int i = 0; i < 40; ++i) {
+    wells.push_back({random.Between(-3000, 3000), random.Between(-3000, 3000), random.Between(-200, 1500),
+                     i % 5 == 0 ? random.Between(-10, 0) : random.Between(0, 30)});
+  }
+  wells[7].x = -4000 + 13 * 7.5;  // on a point of the rows through its y
+  std::vector<double> xs;
+  for (int j = 0; j < 1100; ++j) xs.push_back(-4000 + j * 7.5);
+  std::vector<double> totals(xs.size());
+  for (const Aquifer& a : {Aquifer{25000, 0.002}, Aquifer{1000, 0.2}, Aquifer{25000, 0}, Aquifer{25000, 1E-318}}) {
+    PreparedWellField field(a.transmissivity, a.storage);
+    for (const auto& w : wells) ASSERT_TRUE(field.AddWell(w.x, w.y, w.discharge, w.daysBefore));
+    for (double t : {0.5, 3.0, 40.0}) {
+      for (double y : {wells[7].y, -2500.0, 10.0, 3100.0}) {
+        ASSERT_TRUE(field.RowDrawdowns(xs.data(), static_cast<int>(xs.size()), y, t, totals.data()));
+        int far = 0;
+        for (std::size_t j = 0; j < xs.size(); ++j) {
+          const double expected = *field.TotalDrawdown(xs[j], y, t);
+          if (std::fabs(totals[j] - expected) > 1e-12 * std::max(1.0, std::fabs(expected))) ++far;
+        }
+        EXPECT_EQ(far, 0) << "T " << a.transmissivity << " S " << a.storage << " t " << t << " y " << y;
+      }
+    }
+  }
 }
 
 }  // namespace
