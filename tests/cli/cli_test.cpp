@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 
 using test::Kelo;
 using test::Outcome;
+using test::SaveProject;
+using test::SmallField;
 
 TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   const Outcome version = Kelo({"--version"});
@@ -112,6 +114,36 @@ TEST(PreviewCommandTest, Refusals) {
   }
   // Nothing but what was there.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
+}
+
+// Standard output on a full disk: every command says so in the same words.
+TEST(CommandLineTest, AFullStandardOutputIsReported) {
+  kelo::test::TempDir dir;
+  SaveProject(dir, "one.kel", SmallField(1));
+  SaveProject(dir, "five.kel", SmallField(5));
+  ASSERT_EQ(Kelo({"run", "five.kel", "--dat", "o.dat", "--point", "OW-1"}).code, kExitSuccess);
+  const std::vector<std::string> commands[] = {
+      {"run", "one.kel", "--xyz", "-"},
+      {"run", "one.kel", "--report", "-"},
+      {"grid", "one.kel", "--cell", "100", "--asc", "-"},
+      {"graph", "o.dat", "--png", "-"},
+  };
+  for (const auto& arguments : commands) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int full = open("/dev/full", O_WRONLY);
+      const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (full < 0 || err < 0) _exit(9);
+      dup2(full, STDOUT_FILENO);
+      dup2(err, STDERR_FILENO);
+      _exit(Main(arguments));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kExitFailure) << arguments[0];
+    EXPECT_EQ(dir.read("err.txt"), "kelo: standard output: No space left on device\n") << arguments[0];
+  }
 }
 
 // Ctrl-C or a kill while a command writes its output leaves no temporary
