@@ -36,6 +36,7 @@ int GridCommand(const GridOptions& options) {
     return kExitUsage;
   }
 
+  if (OutputIsInput(options.project, options.asc)) return kExitUsage;
   const auto field = ReadProject(options.project);
   if (!field) return kExitFailure;
   std::string message;

@@ -22,6 +22,9 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
 // regular file, or a write-protected one, is refused and left as it is.
 bool WriteOutput(const std::string& path, std::string_view content, std::string& error);
 
+// Whether `a` and `b` name the same existing file (links followed).
+bool SameFile(const std::string& a, const std::string& b);
+
 bool StandardErrorIsTerminal();
 // Columns of the terminal on standard error; 80 when unknown.
 int StandardErrorColumns();

@@ -116,6 +116,35 @@ TEST(PreviewCommandTest, Refusals) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
 }
 
+// An output named as the command's own input (or a link to it) would
+// destroy the input: it is refused before anything is read or written.
+TEST(CommandLineTest, AnOutputOverTheInputIsRefused) {
+  kelo::test::TempDir dir;
+  SaveProject(dir, "one.kel", SmallField(1));
+  SaveProject(dir, "five.kel", SmallField(5));
+  ASSERT_EQ(Kelo({"run", "five.kel", "--dat", "o.dat", "--point", "OW-1"}).code, kExitSuccess);
+  fs::create_symlink("one.kel", dir.path() / "link.kel");
+  const std::string project = dir.read("one.kel");
+  const std::string dat = dir.read("o.dat");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{"run", "one.kel", "--report", "one.kel"}, "kelo: one.kel: is the input file; give the output another name\n"},
+      {{"run", "one.kel", "--xyz", "./link.kel"}, "kelo: ./link.kel: is the input file; give the output another name\n"},
+      {{"grid", "one.kel", "--cell", "100", "--asc", "one.kel"},
+       "kelo: one.kel: is the input file; give the output another name\n"},
+      {{"graph", "o.dat", "--png", "o.dat"}, "kelo: o.dat: is the input file; give the output another name\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Kelo(c.arguments);
+    EXPECT_EQ(o.code, kExitUsage) << c.arguments[0];
+    EXPECT_EQ(o.err, c.err);
+  }
+  EXPECT_EQ(dir.read("one.kel"), project);
+  EXPECT_EQ(dir.read("o.dat"), dat);
+}
+
 // Standard output on a full disk: every command says so in the same words.
 TEST(CommandLineTest, AFullStandardOutputIsReported) {
   kelo::test::TempDir dir;
