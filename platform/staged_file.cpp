@@ -100,8 +100,11 @@ bool StagedFile::commit() {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && ok) ok = fail(errno);
-  if (ok && !FinishUnfinishedFile(tempPath_, target_)) ok = fail(errno);
-  if (!ok) RemoveUnfinishedFile(tempPath_);
+  if (!ok) {
+    RemoveUnfinishedFile(tempPath_);
+  } else if (!FinishUnfinishedFile(tempPath_, target_)) {  // removed then
+    ok = fail(errno);
+  }
   tempPath_.clear();
   return ok;
 }
