@@ -13,6 +13,7 @@
 #include "cli/project_input.h"
 #include "cli/report.h"
 #include "platform/batch_io.h"
+#include "platform/replace_file.h"
 
 namespace kelo::cli {
 
@@ -54,7 +55,9 @@ int WriteStandardOutput(const std::string& text) {
 }
 
 int Dispatch(CLI::App& app, const Request& request) {
-  if (!app.get_subcommands().empty()) platform::RemoveUnfinishedOutputsOnTermination();
+  // A command stopped by Ctrl-C or a kill leaves no temporary file beside
+  // its output (the full-screen program's own handlers do the same).
+  if (!app.get_subcommands().empty()) platform::RemoveUnfinishedFilesOnTermination();
   if (app.got_subcommand("run")) return RunCommand(request.run);
   if (app.got_subcommand("graph")) return GraphCommand(request.graph);
   if (app.got_subcommand("preview")) return PreviewCommand(request.preview);

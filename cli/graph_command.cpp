@@ -46,6 +46,7 @@ int GraphCommand(const GraphOptions& options) {
     ReportError(text);
     return failed;
   }
+  if (OutputIsInput(options.file, options.png)) return kExitUsage;
   GraphData data;
   const GraphLoadOutcome outcome = LoadGraphFile(options.file, data);
   if (outcome != GraphLoadOutcome::Loaded) {

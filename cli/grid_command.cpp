@@ -36,6 +36,7 @@ int GridCommand(const GridOptions& options) {
     return kExitUsage;
   }
 
+  if (OutputIsInput(options.project, options.asc)) return kExitUsage;
   const auto field = ReadProject(options.project);
   if (!field) return kExitFailure;
   std::string message;
@@ -58,7 +59,7 @@ int GridCommand(const GridOptions& options) {
   }
   std::string error;
   if (!platform::WriteOutput(options.asc, FormatAsciiGrid(*layout, *values, options.threads), error)) {
-    ReportError(options.asc, error);
+    ReportError(options.asc == "-" ? "standard output" : options.asc, error);
     return kExitFailure;
   }
   return kExitSuccess;

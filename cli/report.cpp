@@ -1,5 +1,7 @@
 #include "cli/report.h"
 
+#include "platform/batch_io.h"
+
 #include <cstdio>
 
 namespace kelo::cli {
@@ -18,6 +20,12 @@ void ReportError(std::string_view what) {
   line += what;
   line += '\n';
   std::fputs(line.c_str(), stderr);
+}
+
+bool OutputIsInput(const std::string& input, const std::string& output) {
+  if (output == "-" || !platform::SameFile(input, output)) return false;
+  ReportError(output, "is the input file; give the output another name");
+  return true;
 }
 
 }  // namespace kelo::cli

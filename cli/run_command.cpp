@@ -91,6 +91,9 @@ int RunCommand(const RunOptions& options) {
     return kExitUsage;
   }
 
+  for (const std::string* output : {&options.xyz, &options.dat, &options.report}) {
+    if (!output->empty() && OutputIsInput(options.project, *output)) return kExitUsage;
+  }
   const auto field = ReadProject(options.project);
   if (!field) return kExitFailure;
   if (const std::string missing = MissingForRun(*field); !missing.empty()) {

@@ -1,7 +1,6 @@
 #include "platform/batch_io.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,25 +9,18 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/replace_file.h"
+#include "platform/staged_file.h"
 
 namespace kelo::platform {
 
 namespace {
 
-extern "C" void RemoveUnfinishedAndEnd(int sig) {
-  RemoveUnfinishedReplacement();
-  RemoveUnfinishedStagedFiles();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-std::string SystemError(int code) { return code != 0 ? std::strerror(code) : "input/output error"; }
+std::string SystemError(int code) { return code != 0 ? ErrorText(code) : "input/output error"; }
 
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = SystemError(errno);
     return std::nullopt;
@@ -84,12 +76,20 @@ bool WriteOutput(const std::string& path, std::string_view content, std::string&
     error = S_ISDIR(info.st_mode) ? "is a directory" : "is not a regular file";
     return false;
   }
-  errno = 0;
-  if (!ReplaceFile(path, content)) {
-    error = SystemError(errno);
+  // Staged as the run's outputs are: a write-protected file is refused, and
+  // a signal during the write leaves no temporary file.
+  StagedFile file;
+  if (!file.open(path) || !file.write(content) || !file.commit()) {
+    error = SystemError(file.error());
     return false;
   }
   return true;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 HeldStandardOutput::~HeldStandardOutput() {
@@ -134,17 +134,6 @@ bool HeldStandardOutput::release() {
   }
   if (std::ferror(spill_)) return fail(errno);
   return true;
-}
-
-void RemoveUnfinishedOutputsOnTermination() {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-    struct sigaction old {};
-    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
-    struct sigaction sa {};
-    sa.sa_handler = RemoveUnfinishedAndEnd;
-    sigemptyset(&sa.sa_mask);
-    sigaction(sig, &sa, nullptr);
-  }
 }
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }

@@ -22,8 +22,12 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
 
 // Writes `content` to `path` through a temporary file renamed into place, or
 // to standard output when `path` is "-". False with `error` set when it
-// could not be written; no half-written file is left behind.
+// could not be written; no half-written file is left behind. What is no
+// regular file, or a write-protected one, is refused and left as it is.
 bool WriteOutput(const std::string& path, std::string_view content, std::string& error);
+
+// Whether `a` and `b` name the same existing file (links followed).
+bool SameFile(const std::string& a, const std::string& b);
 
 // Bytes meant for standard output, held back until `release` sends them,
 // so that an output that fails part way sends nothing. Up to `inMemory`
@@ -53,12 +57,6 @@ class HeldStandardOutput : public ByteSink {
   std::FILE* spill_ = nullptr;
   int error_ = 0;
 };
-
-// For the batch commands: a termination signal (Ctrl-C, a time limit, a
-// hang-up) removes the temporary file of an output being written before it
-// ends the process as it would have. A signal that is ignored (nohup, a
-// background job) stays ignored.
-void RemoveUnfinishedOutputsOnTermination();
 
 bool StandardErrorIsTerminal();
 // Columns of the terminal on standard error; 80 when unknown.

@@ -15,9 +15,11 @@ namespace kelo::platform {
 
 namespace {
 
-// The temporary file of a replacement under way, for the signal handlers.
-char unfinished[PATH_MAX + 16];
-volatile sig_atomic_t haveUnfinished = 0;
+// The temporary files of writes under way (a small file replaced, large
+// outputs staged), for the signal handlers.
+constexpr int kUnfinishedSlots = 4;
+char unfinished[kUnfinishedSlots][PATH_MAX + 16];
+volatile sig_atomic_t haveUnfinished[kUnfinishedSlots] = {};
 
 // The termination signals are held off while the temporary file comes into
 // being or goes, so a handler finds it named exactly while it exists.
@@ -76,31 +78,97 @@ std::string FollowLinks(std::string path) {
   return path;
 }
 
+int CreateUnfinishedFile(const std::string& target, std::string& tempPath) {
+  const std::string pattern = target + ".XXXXXX";
+  if (pattern.size() >= sizeof unfinished[0]) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  TerminationSignalsHeld held;
+  int slot = 0;
+  while (slot < kUnfinishedSlots && haveUnfinished[slot]) ++slot;
+  if (slot == kUnfinishedSlots) {
+    errno = EMFILE;
+    return -1;
+  }
+  std::memcpy(unfinished[slot], pattern.c_str(), pattern.size() + 1);
+  const int fd = mkostemp(unfinished[slot], O_CLOEXEC);
+  if (fd < 0) return -1;
+  haveUnfinished[slot] = 1;
+  tempPath.assign(unfinished[slot]);
+  return fd;
+}
+
+namespace {
+
+// Ends the signal handlers' care of `tempPath`; with signals held.
+void ForgetUnfinished(const std::string& tempPath) {
+  for (int slot = 0; slot < kUnfinishedSlots; ++slot) {
+    if (haveUnfinished[slot] && tempPath == unfinished[slot]) haveUnfinished[slot] = 0;
+  }
+}
+
+}  // namespace
+
+bool FinishUnfinishedFile(const std::string& tempPath, const std::string& target) {
+  TerminationSignalsHeld held;
+  const bool renamed = std::rename(tempPath.c_str(), target.c_str()) == 0;
+  const int error = errno;
+  if (!renamed) unlink(tempPath.c_str());
+  ForgetUnfinished(tempPath);
+  errno = error;
+  return renamed;
+}
+
+void RemoveUnfinishedFile(const std::string& tempPath) {
+  const int error = errno;
+  TerminationSignalsHeld held;
+  unlink(tempPath.c_str());
+  ForgetUnfinished(tempPath);
+  errno = error;
+}
+
 bool ReplaceFile(const std::string& linkOrFile, std::string_view content) {
   const std::string path = FollowLinks(linkOrFile);
-  std::string pattern = path + ".XXXXXX";
-  if (pattern.size() >= sizeof unfinished) return false;
-  int fd = -1;
-  {
-    TerminationSignalsHeld held;
-    std::memcpy(unfinished, pattern.c_str(), pattern.size() + 1);
-    fd = mkstemp(unfinished);
-    if (fd < 0) return false;
-    haveUnfinished = 1;
-  }
+  std::string tempPath;
+  const int fd = CreateUnfinishedFile(path, tempPath);
+  if (fd < 0) return false;
   bool ok = WriteAll(fd, content) && fchmod(fd, NewFileMode(path)) == 0 && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  TerminationSignalsHeld held;
-  ok = ok && std::rename(unfinished, path.c_str()) == 0;
-  if (!ok) unlink(unfinished);
-  haveUnfinished = 0;
-  return ok;
+  if (!ok) {
+    RemoveUnfinishedFile(tempPath);
+    return false;
+  }
+  return FinishUnfinishedFile(tempPath, path);
 }
 
 void RemoveUnfinishedReplacement() {
-  if (!haveUnfinished) return;
-  haveUnfinished = 0;
-  unlink(unfinished);
+  for (int slot = 0; slot < kUnfinishedSlots; ++slot) {
+    if (!haveUnfinished[slot]) continue;
+    haveUnfinished[slot] = 0;
+    unlink(unfinished[slot]);
+  }
+}
+
+namespace {
+
+extern "C" void RemoveUnfinishedAndEnd(int sig) {
+  RemoveUnfinishedReplacement();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+}  // namespace
+
+void RemoveUnfinishedFilesOnTermination() {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    struct sigaction now {};
+    if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;  // nohup stays in force
+    struct sigaction sa {};
+    sa.sa_handler = RemoveUnfinishedAndEnd;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+  }
 }
 
 }  // namespace kelo::platform

@@ -21,8 +21,24 @@ bool ReplaceFile(const std::string& path, std::string_view content);
 // system itself follows, at the last one.
 std::string FollowLinks(std::string path);
 
+// A temporary file beside `target` (named target.XXXXXX, in `tempPath`) that
+// the signal handlers remove should the program end before it is finished:
+// its descriptor (closed on exec), or -1 with errno set. A few can be under
+// way at once.
+int CreateUnfinishedFile(const std::string& target, std::string& tempPath);
+// Renames the temporary file over `target`; when that fails (errno set) it
+// is removed.
+bool FinishUnfinishedFile(const std::string& tempPath, const std::string& target);
+// Removes the temporary file; errno is kept.
+void RemoveUnfinishedFile(const std::string& tempPath);
+
 // For the termination and crash signal handlers (async-signal-safe): removes
-// the temporary file of a replacement that a signal cut short.
+// the temporary files that a signal cut short.
 void RemoveUnfinishedReplacement();
+
+// For the programs without the terminal console, whose handlers do this:
+// a termination signal (one not ignored) removes the temporary files and
+// then ends the program as it would have.
+void RemoveUnfinishedFilesOnTermination();
 
 }  // namespace kelo::platform

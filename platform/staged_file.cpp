@@ -1,8 +1,6 @@
 #include "platform/staged_file.h"
 
 #include <fcntl.h>
-#include <limits.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "platform/replace_file.h"
 
@@ -32,29 +29,6 @@ int WriteAll(int fd, std::string_view bytes) {
   }
   return 0;
 }
-
-// The temporary files of staged files under way, for the signal handlers.
-// A slot's name is valid while its flag is set; both change only with the
-// termination signals held off.
-constexpr int kSignalSlots = 4;
-char unfinishedNames[kSignalSlots][PATH_MAX + 16];
-volatile sig_atomic_t unfinishedSet[kSignalSlots] = {};
-
-class TerminationSignalsHeld {
- public:
-  TerminationSignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&held, sig);
-    sigprocmask(SIG_BLOCK, &held, &before_);
-  }
-  ~TerminationSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
-  TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
-
- private:
-  sigset_t before_;
-};
 
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
@@ -77,25 +51,14 @@ bool StagedFile::open(const std::string& path) {
   struct stat existing {};
   if (stat(target_.c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) return fail(EISDIR);
-    if (!S_ISREG(existing.st_mode)) return fail(EINVAL);
+    if (!S_ISREG(existing.st_mode)) return fail(kNotARegularFile);
     if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(target_.c_str(), W_OK) != 0)
       return fail(EACCES);
   }
-  std::string pattern = target_ + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  TerminationSignalsHeld held;
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  // Removed by the signal handlers should the program end before the commit.
+  const int fd = CreateUnfinishedFile(target_, tempPath_);
   if (fd < 0) return fail(errno);
   fd_ = fd;
-  tempPath_.assign(name.data());
-  for (int slot = 0; slot < kSignalSlots && tempPath_.size() < sizeof unfinishedNames[0]; ++slot) {
-    if (unfinishedSet[slot]) continue;
-    std::memcpy(unfinishedNames[slot], tempPath_.c_str(), tempPath_.size() + 1);
-    unfinishedSet[slot] = 1;
-    signalSlot_ = slot;
-    break;
-  }
   if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
   return true;
 }
@@ -137,17 +100,13 @@ bool StagedFile::commit() {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && ok) ok = fail(errno);
-  TerminationSignalsHeld held;
-  if (ok && std::rename(tempPath_.c_str(), target_.c_str()) != 0) ok = fail(errno);
-  if (!ok) unlink(tempPath_.c_str());
-  forgetForSignals();
+  if (!ok) {
+    RemoveUnfinishedFile(tempPath_);
+  } else if (!FinishUnfinishedFile(tempPath_, target_)) {  // removed then
+    ok = fail(errno);
+  }
   tempPath_.clear();
   return ok;
-}
-
-void StagedFile::forgetForSignals() {
-  if (signalSlot_ >= 0) unfinishedSet[signalSlot_] = 0;
-  signalSlot_ = -1;
 }
 
 void StagedFile::abort() {
@@ -155,19 +114,9 @@ void StagedFile::abort() {
     ::close(fd_);
     fd_ = -1;
   }
-  TerminationSignalsHeld held;
-  if (!tempPath_.empty()) unlink(tempPath_.c_str());
-  forgetForSignals();
+  if (!tempPath_.empty()) RemoveUnfinishedFile(tempPath_);
   tempPath_.clear();
   used_ = 0;
-}
-
-void RemoveUnfinishedStagedFiles() {
-  for (int slot = 0; slot < kSignalSlots; ++slot) {
-    if (!unfinishedSet[slot]) continue;
-    unfinishedSet[slot] = 0;
-    unlink(unfinishedNames[slot]);
-  }
 }
 
 bool StandardOutputSink::write(std::string_view bytes) {
@@ -186,6 +135,6 @@ bool RegularFileExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string ErrorText(int error) { return std::strerror(error); }
+std::string ErrorText(int error) { return error == kNotARegularFile ? "Not a regular file" : std::strerror(error); }
 
 }  // namespace kelo::platform

@@ -19,6 +19,9 @@ class ByteSink {
   virtual bool write(std::string_view bytes) = 0;
 };
 
+// The error of a target that is no regular file (no errno value says it).
+inline constexpr int kNotARegularFile = 1 << 16;
+
 class StagedFile : public ByteSink {
  public:
   static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
@@ -47,7 +50,8 @@ class StagedFile : public ByteSink {
   // Closes and removes the temporary file; `path` is untouched.
   void abort();
 
-  // The errno of the first failure, 0 while all went well.
+  // The errno of the first failure, 0 while all went well;
+  // kNotARegularFile when open() found a named pipe, a device or a socket.
   int error() const { return error_; }
   // The target as given to open().
   const std::string& path() const { return path_; }
@@ -55,7 +59,6 @@ class StagedFile : public ByteSink {
  private:
   bool flush();
   bool fail(int error);
-  void forgetForSignals();
 
   int fd_ = -1;
   int error_ = 0;
@@ -64,12 +67,7 @@ class StagedFile : public ByteSink {
   std::string tempPath_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
-  int signalSlot_ = -1;  // where the signal handlers find tempPath_, -1 for none
 };
-
-// For the termination and crash signal handlers (async-signal-safe): removes
-// the temporary files of staged files that a signal cut short.
-void RemoveUnfinishedStagedFiles();
 
 // Standard output of the process, written straight through.
 class StandardOutputSink : public ByteSink {
@@ -87,7 +85,8 @@ bool PathExists(const std::string& path);
 // not it can be read: a directory, a device or a broken link is not one.
 bool RegularFileExists(const std::string& path);
 
-// The system's text for an errno value ("No space left on device").
+// The system's text for an errno value ("No space left on device"), and
+// "Not a regular file" for kNotARegularFile.
 std::string ErrorText(int error);
 
 }  // namespace kelo::platform

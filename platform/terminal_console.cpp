@@ -21,7 +21,6 @@
 
 #include "platform/cp437.h"
 #include "platform/replace_file.h"
-#include "platform/staged_file.h"
 #include "platform/terminal_picture.h"
 
 namespace kelo::platform {
@@ -43,7 +42,6 @@ void RestoreTerminalFromSignal() {
 // half-written file, then let the signal take its default course.
 extern "C" void HandleFatalSignal(int sig) {
   RemoveUnfinishedReplacement();
-  RemoveUnfinishedStagedFiles();
   RestoreTerminalFromSignal();
   signal(sig, SIG_DFL);
   raise(sig);

@@ -1,6 +1,10 @@
 #include "cli/cli.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -19,6 +23,8 @@ namespace fs = std::filesystem;
 
 using test::Kelo;
 using test::Outcome;
+using test::SaveProject;
+using test::SmallField;
 
 TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   const Outcome version = Kelo({"--version"});
@@ -108,6 +114,90 @@ TEST(PreviewCommandTest, Refusals) {
   }
   // Nothing but what was there.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
+}
+
+// An output named as the command's own input (or a link to it) would
+// destroy the input: it is refused before anything is read or written.
+TEST(CommandLineTest, AnOutputOverTheInputIsRefused) {
+  kelo::test::TempDir dir;
+  SaveProject(dir, "one.kel", SmallField(1));
+  SaveProject(dir, "five.kel", SmallField(5));
+  ASSERT_EQ(Kelo({"run", "five.kel", "--dat", "o.dat", "--point", "OW-1"}).code, kExitSuccess);
+  fs::create_symlink("one.kel", dir.path() / "link.kel");
+  const std::string project = dir.read("one.kel");
+  const std::string dat = dir.read("o.dat");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{"run", "one.kel", "--report", "one.kel"}, "kelo: one.kel: is the input file; give the output another name\n"},
+      {{"run", "one.kel", "--xyz", "./link.kel"}, "kelo: ./link.kel: is the input file; give the output another name\n"},
+      {{"grid", "one.kel", "--cell", "100", "--asc", "one.kel"},
+       "kelo: one.kel: is the input file; give the output another name\n"},
+      {{"graph", "o.dat", "--png", "o.dat"}, "kelo: o.dat: is the input file; give the output another name\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Kelo(c.arguments);
+    EXPECT_EQ(o.code, kExitUsage) << c.arguments[0];
+    EXPECT_EQ(o.err, c.err);
+  }
+  EXPECT_EQ(dir.read("one.kel"), project);
+  EXPECT_EQ(dir.read("o.dat"), dat);
+}
+
+// Standard output on a full disk: every command says so in the same words.
+TEST(CommandLineTest, AFullStandardOutputIsReported) {
+  kelo::test::TempDir dir;
+  SaveProject(dir, "one.kel", SmallField(1));
+  SaveProject(dir, "five.kel", SmallField(5));
+  ASSERT_EQ(Kelo({"run", "five.kel", "--dat", "o.dat", "--point", "OW-1"}).code, kExitSuccess);
+  const std::vector<std::string> commands[] = {
+      {"run", "one.kel", "--xyz", "-"},
+      {"run", "one.kel", "--report", "-"},
+      {"grid", "one.kel", "--cell", "100", "--asc", "-"},
+      {"graph", "o.dat", "--png", "-"},
+  };
+  for (const auto& arguments : commands) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int full = open("/dev/full", O_WRONLY);
+      const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (full < 0 || err < 0) _exit(9);
+      dup2(full, STDOUT_FILENO);
+      dup2(err, STDERR_FILENO);
+      _exit(Main(arguments));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kExitFailure) << arguments[0];
+    EXPECT_EQ(dir.read("err.txt"), "kelo: standard output: No space left on device\n") << arguments[0];
+  }
+}
+
+// Ctrl-C or a kill while a command writes its output leaves no temporary
+// file behind; a hang-up the caller ignores (nohup) stays ignored.
+TEST(CommandLineTest, ASignalDuringAWriteRemovesTheTemporaryFile) {
+  kelo::test::TempDir dir;
+  const std::string path = (dir.path() / "out.xyz").string();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGHUP, SIG_IGN);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDERR_FILENO);
+    Main({"run", "missing.kel", "--xyz", path});  // refused: no such project
+    struct sigaction hangUp {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler != SIG_IGN) _exit(4);
+    platform::StagedFile file;
+    if (file.open(path) && file.write(std::string(std::size_t{256} << 20, '7'))) file.commit();
+    _exit(3);
+  }
+  EXPECT_TRUE(kelo::test::SignalWhileTemporaryFileExists(pid, dir.path(), "out.xyz."));
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(kelo::test::FilesIn(dir.path()), 0u);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -62,7 +64,8 @@ TEST(RunCommandTest, RefusalsTellWhyAndWriteNothing) {
   SaveProject(dir, "zero.kel", zero);
   dir.write("bad.kel", "Kelo well program\r\n  x\r\n");
   fs::create_directory(dir.path() / "sub");
-  const std::size_t files = 6;
+  mkfifo((dir.path() / "pipe").c_str(), 0644);
+  const std::size_t files = 7;
 
   const struct {
     std::vector<std::string> arguments;
@@ -91,6 +94,7 @@ TEST(RunCommandTest, RefusalsTellWhyAndWriteNothing) {
        "kelo: zero.kel: Invalid Aquifer Data-Please check for zeros\n"},
       {{"run", "one.kel", "--xyz", "none/o.xyz"}, kExitFailure, "kelo: none/o.xyz: No such file or directory\n"},
       {{"run", "one.kel", "--xyz", "sub"}, kExitFailure, "kelo: sub: Is a directory\n"},
+      {{"run", "one.kel", "--xyz", "pipe"}, kExitFailure, "kelo: pipe: Not a regular file\n"},
       {{"run", "one.kel"}, kExitUsage, "kelo: run: give at least one of --xyz, --dat and --report\n"},
       {{"run", "one.kel", "--point", "OW-1", "--xyz", "o.xyz"}, kExitUsage, "kelo: run: --point goes with --dat\n"},
       {{"run", "five.kel", "--dat", "o.dat"}, kExitUsage, "kelo: run: --dat needs --point NAME\n"},

@@ -1,15 +1,11 @@
 #include "platform/staged_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-#include "platform/batch_io.h"
 #include "support/test_support.h"
 
 namespace kelo::platform {
@@ -128,29 +124,6 @@ TEST(StagedFile, OnlyARegularFileCountsAsAnExistingFile) {
       {"site.kel", true}, {"link.kel", true}, {"dir.kel", false}, {"broken.kel", false}, {"none.kel", false},
   };
   for (const Case& c : cases) EXPECT_EQ(RegularFileExists((dir.path() / c.name).string()), c.regular) << c.name;
-}
-
-TEST(StagedFile, ATerminatedCommandLeavesNoTemporaryFile) {
-  // A batch command killed while it writes (Ctrl-C, a time limit) takes
-  // its half-written temporary file with it, and dies of the signal.
-  for (const int sig : {SIGTERM, SIGINT}) {
-    test::TempDir dir;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      signal(sig, SIG_DFL);
-      RemoveUnfinishedOutputsOnTermination();
-      StagedFile first, second;
-      const bool opened =
-          first.open((dir.path() / "a.prn").string()) && second.open((dir.path() / "b.xyz").string());
-      if (opened && first.write("half") && second.write("written")) raise(sig);
-      _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
-    EXPECT_EQ(FilesIn(dir.path()), 0u) << sig;
-  }
 }
 
 }  // namespace

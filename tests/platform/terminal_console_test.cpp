@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "platform/replace_file.h"
+#include "platform/staged_file.h"
 #include "support/test_support.h"
 
 namespace kelo::platform {
@@ -255,34 +256,40 @@ TEST(TerminalConsole, MonochromeLooks) {
   for (const Case& c : cases) EXPECT_EQ(MonochromeLookOf(c.attr), c.look) << int(c.attr);
 }
 
-// A termination signal in the middle of replacing a file leaves no
-// temporary file behind.
+// A termination signal in the middle of writing a file whole, small or
+// large, leaves no temporary file behind.
 TEST(TerminalConsole, ASignalDuringAFileReplacementRemovesTheTemporaryFile) {
-  test::TempDir dir;
-  const std::string path = (dir.path() / "kelo.sys").string();
-  PtyChild child([&](PtyChild& self) {
-    TerminalConsole console;
-    console.openDisplay();
-    self.ready();
-    // Large enough that the signal finds it being written.
-    const std::string content(std::size_t{256} << 20, '7');
-    ReplaceFile(path, content);
-    _exit(3);
-  });
-  ASSERT_TRUE(child.started());
-  ASSERT_TRUE(child.waitReady());
-  bool seen = false;
-  for (int i = 0; i < 5000 && !seen; ++i) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-      seen = seen || entry.path().filename().string().rfind("kelo.sys.", 0) == 0;
-    if (!seen) std::this_thread::sleep_for(1ms);
+  // Large enough that the signal finds it being written.
+  const std::string content(std::size_t{256} << 20, '7');
+  struct Writer {
+    const char* name;
+    std::function<void(const std::string& path)> write;
+  } writers[] = {
+      {"replaced", [&](const std::string& path) { ReplaceFile(path, content); }},
+      {"staged",
+       [&](const std::string& path) {
+         StagedFile file;
+         if (file.open(path) && file.write(content)) file.commit();
+       }},
+  };
+  for (const Writer& writer : writers) {
+    test::TempDir dir;
+    const std::string path = (dir.path() / "kelo.sys").string();
+    PtyChild child([&](PtyChild& self) {
+      TerminalConsole console;
+      console.openDisplay();
+      self.ready();
+      writer.write(path);
+      _exit(3);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.waitReady());
+    EXPECT_TRUE(test::SignalWhileTemporaryFileExists(child.pid(), dir.path(), "kelo.sys.")) << writer.name;
+    const int status = child.waitExit(10s);
+    ASSERT_NE(status, -1) << writer.name;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << writer.name << ": the signal came too late";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0) << writer.name;
   }
-  ASSERT_TRUE(seen) << "the temporary file did not appear";
-  kill(child.pid(), SIGTERM);
-  const int status = child.waitExit(10s);
-  ASSERT_NE(status, -1);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "the signal came too late";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
 }
 
 }  // namespace

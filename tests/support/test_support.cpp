@@ -1,10 +1,14 @@
 #include "support/test_support.h"
 
+#include <signal.h>
+
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iomanip>
 #include <random>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -46,6 +50,20 @@ std::string TempDir::read(const std::string& name) const {
 std::size_t FilesIn(const std::filesystem::path& dir) {
   return static_cast<std::size_t>(
       std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
+}
+
+bool SignalWhileTemporaryFileExists(int pid, const std::filesystem::path& dir, const std::string& prefix) {
+  for (int i = 0; i < 5000; ++i) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+        kill(pid, SIGTERM);
+        return true;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  kill(pid, SIGTERM);
+  return false;
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {

@@ -35,6 +35,10 @@ class TempDir {
 // The number of entries (files and directories) in `dir`.
 std::size_t FilesIn(const std::filesystem::path& dir);
 
+// Waits (up to 5 s) for a file whose name starts with `prefix` to appear in
+// `dir`, then sends SIGTERM to `pid`; false when none appeared.
+bool SignalWhileTemporaryFileExists(int pid, const std::filesystem::path& dir, const std::string& prefix);
+
 // A limit on the size of the files this process writes, standing in for a
 // full disk: writes past `bytes` fail with EFBIG, SIGXFSZ ignored. Leaving
 // the scope puts the old limit and the old handling of the signal back.
