@@ -15,6 +15,7 @@
 
 #include "cli/grid.h"
 #include "simulation/kernel.h"
+#include "tools/bench_random.h"
 
 namespace {
 
@@ -22,16 +23,7 @@ constexpr int kWells = 100;
 constexpr int kSide = 1000;
 constexpr double kTime = 10;
 
-class Lcg {
- public:
-  double Between(double lo, double hi) {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return lo + (hi - lo) * (static_cast<double>(state_ >> 11) * 0x1.0p-53);
-  }
-
- private:
-  std::uint64_t state_ = 12345;
-};
+using kelo::bench::Lcg;
 
 kelo::WellField BenchField() {
   kelo::WellField field;

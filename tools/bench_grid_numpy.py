@@ -18,33 +18,15 @@ import time
 import numpy as np
 from scipy.special import exp1
 
+from bench_random import random_wells
+
 WELLS, SIDE, CELL, TIME = 100, 1000, 20.0, 10.0
 TRANSMISSIVITY, STORAGE = 20000.0, 0.0005
 CHUNK = 50
-MASK = (1 << 64) - 1
-
-
-class Lcg:
-    """The same generator and draws as bench_kernel.cpp."""
-
-    def __init__(self):
-        self.state = 12345
-
-    def between(self, lo, hi):
-        self.state = (self.state * 6364136223846793005 + 1442695040888963407) & MASK
-        return lo + (hi - lo) * ((self.state >> 11) * 2.0**-53)
 
 
 def wells():
-    random = Lcg()
-    rows = []
-    for _ in range(WELLS):
-        x = random.between(0, 20000)
-        y = random.between(0, 16000)
-        q = random.between(100, 1000)
-        tb = random.between(-5, 30)
-        rows.append((x, y, q, tb))
-    return np.array(rows)
+    return random_wells(WELLS)
 
 
 def grid(w):

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "simulation/kernel.h"
+#include "tools/bench_random.h"
 
 namespace {
 
@@ -49,17 +50,7 @@ struct Point {
   double x, y;
 };
 
-// The same generator and draws as bench_kernel_numpy.py.
-class Lcg {
- public:
-  double Between(double lo, double hi) {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return lo + (hi - lo) * (static_cast<double>(state_ >> 11) * 0x1.0p-53);
-  }
-
- private:
-  std::uint64_t state_ = 12345;
-};
+using kelo::bench::Lcg;  // the same draws as bench_kernel_numpy.py
 
 struct Field {
   std::vector<Well> wells;

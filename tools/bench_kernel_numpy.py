@@ -22,33 +22,15 @@ import time
 import numpy as np
 from scipy.special import exp1
 
+from bench_random import random_wells
+
 WELLS, COLUMNS, ROWS, STEPS, STEP_DAYS = 100, 50, 40, 100, 1.0
 EVALUATIONS = WELLS * COLUMNS * ROWS * STEPS
 TRANSMISSIVITY, STORAGE = 20000.0, 0.0005
-MASK = (1 << 64) - 1
-
-
-class Lcg:
-    """The same generator and draws as bench_kernel.cpp."""
-
-    def __init__(self):
-        self.state = 12345
-
-    def between(self, lo, hi):
-        self.state = (self.state * 6364136223846793005 + 1442695040888963407) & MASK
-        return lo + (hi - lo) * ((self.state >> 11) * 2.0**-53)
 
 
 def bench_field():
-    random = Lcg()
-    wells = []
-    for _ in range(WELLS):
-        x = random.between(0, 20000)
-        y = random.between(0, 16000)
-        q = random.between(100, 1000)
-        tb = random.between(-5, 30)
-        wells.append((x, y, q, tb))
-    wells = np.array(wells)
+    wells = random_wells(WELLS)
     column, row = np.meshgrid(np.arange(COLUMNS), np.arange(ROWS))
     px = (200.0 + 400 * column).ravel()
     py = (200.0 + 400 * row).ravel()

@@ -27,6 +27,7 @@
 #include "simulation/drawdown_run.h"
 #include "simulation/kernel.h"
 #include "simulation/outputs.h"
+#include "tools/bench_random.h"
 #include "wellfield/wellfield.h"
 
 namespace {
@@ -37,16 +38,7 @@ constexpr int kColumns = 50;
 constexpr int kRows = 40;
 constexpr int kReportSteps = 10;
 
-class Lcg {
- public:
-  double Between(double lo, double hi) {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return lo + (hi - lo) * (static_cast<double>(state_ >> 11) * 0x1.0p-53);
-  }
-
- private:
-  std::uint64_t state_ = 12345;
-};
+using kelo::bench::Lcg;
 
 // The field of the kernel benchmark, as a well field.
 const WellField& LargestField() {
