@@ -17,7 +17,7 @@ packages=(
   libncurses-dev libchafa-dev libglib2.0-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   console-setup-linux hershey-fonts-data
-  tmux
+  tmux netpbm dpkg-dev file
 )
 
 install_packages() {
