@@ -245,11 +245,7 @@ void OpenSubmenu(ActionCode, Menu*& current) {
 }
 
 void Back(ActionCode, Menu*& current) {
-  if (current->parent != nullptr) {
-    CloseMenu(current);
-    current = current->parent;
-    current->submenuOpen = false;
-  }
+  if (current->parent != nullptr) CloseToParent(current);
 }
 
 // The editors show the pick list of the item that started them.

@@ -95,6 +95,12 @@ void CloseMenu(Menu* menu) {
   RestoreBox(LevelOf(*menu).saved, menu->innerLeft - 1, menu->innerTop - 1, menu->width, menu->height);
 }
 
+void CloseToParent(Menu*& current) {
+  CloseMenu(current);
+  current = current->parent;
+  current->submenuOpen = false;
+}
+
 void CloseAllMenus(Menu* root, Menu*& current) {
   // Menus opened by code 1 are not marked in their parent, so closing the top
   // menu alone would leave them on the screen: close the chain from the
@@ -202,9 +208,7 @@ void MenuLoopKey(Key key, Menu*& current, const MenuCommands& commands) {
     if (current->level == 1 || current->parent == nullptr) {
       Beep();
     } else {
-      CloseMenu(current);
-      current = current->parent;
-      current->submenuOpen = false;
+      CloseToParent(current);
     }
   } else if (key == Key::F1 || (scanCode >= 69 && scanCode <= ScanCodeOf(Key::Del))) {
     MenuKey(current, key);

@@ -13,6 +13,9 @@ namespace kelo {
 void OpenMenu(Menu* menu);
 void CloseMenu(Menu* menu);
 void CloseAllMenus(Menu* root, Menu*& current);
+// Closes `current` and makes its parent, with no submenu open, current.
+// `current` must have a parent.
+void CloseToParent(Menu*& current);
 void DrawMenuItem(const Menu& menu, int item);
 void DrawMenuItems(const Menu& menu);
 
