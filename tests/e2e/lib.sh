@@ -59,29 +59,30 @@ SCRIPT
 
 e2e_screen() { tm capture-pane -p -t kelo; }
 
-# Waits until the screen shows the text (a fixed string), up to 10 seconds.
-e2e_wait_for() {
-  local text="$1" i
-  for i in $(seq 1 100); do
-    if e2e_screen | grep -qF -- "$text"; then return 0; fi
+# Runs the command every 0.1 seconds until it succeeds, at most `tries` times;
+# returns 1 when it never did.
+e2e_poll() {  # e2e_poll TRIES COMMAND...
+  local tries="$1" i
+  shift
+  for i in $(seq 1 "$tries"); do
+    if "$@"; then return 0; fi
     sleep 0.1
   done
-  fail "timed out waiting for: $text"
+  return 1
 }
 
-e2e_wait_gone() {
-  local text="$1" i
-  for i in $(seq 1 100); do
-    if ! e2e_screen | grep -qF -- "$text"; then return 0; fi
-    sleep 0.1
-  done
-  fail "text did not go away: $text"
-}
+e2e_shows() { e2e_screen | grep -qF -- "$1"; }
+e2e_lacks() { ! e2e_shows "$1"; }
+
+# Waits until the screen shows the text (a fixed string), up to 10 seconds.
+e2e_wait_for() { e2e_poll 100 e2e_shows "$1" || fail "timed out waiting for: $1"; }
+
+e2e_wait_gone() { e2e_poll 100 e2e_lacks "$1" || fail "text did not go away: $1"; }
 
 e2e_keys() { tm send-keys -t kelo "$@"; }
 
-e2e_expect() { e2e_screen | grep -qF -- "$1" || fail "screen lacks: $1"; }
-e2e_expect_not() { ! e2e_screen | grep -qF -- "$1" || fail "screen shows: $1"; }
+e2e_expect() { e2e_shows "$1" || fail "screen lacks: $1"; }
+e2e_expect_not() { e2e_lacks "$1" || fail "screen shows: $1"; }
 
 # Waits for kelo to end and checks its exit code and that the terminal is
 # back in its normal (cooked, echoing) mode.
@@ -103,25 +104,17 @@ e2e_blocks() { e2e_screen | LC_ALL=C.UTF-8 grep -oP '[\x{2580}-\x{259F}]' | wc -
 # free-memory figure at the end of the title bar.
 e2e_page() { e2e_screen | sed '1s/^\(.\{60\}\).*/\1/'; }
 
+e2e_shows_picture() { [ "$(e2e_blocks)" -ge 20 ]; }
+e2e_shows_page() { [ "$(e2e_page)" = "$1" ]; }
+
 # Waits up to 10 seconds for a picture in block symbols on the screen.
-e2e_wait_for_picture() {
-  local i
-  for i in $(seq 1 100); do
-    [ "$(e2e_blocks)" -ge 20 ] && return 0
-    sleep 0.1
-  done
-  fail "no picture in block symbols"
-}
+e2e_wait_for_picture() { e2e_poll 100 e2e_shows_picture || fail "no picture in block symbols"; }
 
 # Waits up to 5 seconds for the text page to be back as `before` (an
 # e2e_page taken earlier), with no picture left on it.
 e2e_expect_page_restored() {
-  local before="$1" i
-  for i in $(seq 1 50); do
-    [ "$(e2e_page)" = "$before" ] && break
-    sleep 0.1
-  done
-  [ "$(e2e_page)" = "$before" ] || fail "text page not restored: $(diff <(echo "$before") <(e2e_page))"
+  local before="$1"
+  e2e_poll 50 e2e_shows_page "$before" || fail "text page not restored: $(diff <(echo "$before") <(e2e_page))"
   [ "$(e2e_blocks)" -eq 0 ] || fail "picture left on the text page"
 }
 
