@@ -17,14 +17,7 @@ e2e_keys Enter
 e2e_wait_gone "No File Selected!"
 
 e2e_keys F7
-for i in $(seq 1 30); do
-  e2e_screen | grep -qF "Enter File Name" && break
-  sleep 0.1
-done
-if ! e2e_screen | grep -qF "Enter File Name"; then
-  echo "SKIP: no file picker dialog in this build"
-  exit 77
-fi
+e2e_wait_for "Enter File Name"
 e2e_keys demo Enter
 e2e_wait_for "Graph File         demo.dat"
 before="$(e2e_page)"
