@@ -200,7 +200,14 @@ TEST_F(FrameTest, QuitQuestionKeys) {
 }
 
 TEST_F(FrameTest, MenuItemCodesBackAndQuit) {
-  // Code 2 (Back) closes the pull-down; code 0 (Quit) asks.
+  // Code 2 (Back) closes the pull-down, leaving the page as the bar alone
+  // had it; code 0 (Quit) asks.
+  vc.key(Key::Enter);
+  EXPECT_FALSE(Run());
+  auto barOnly = Cells();
+  vc.key(Key::Enter).type("f").type("b");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Cells(), barOnly);
   vc.key(Key::Enter).type("f").type("b").type("f").type("q").type("y");
   EXPECT_TRUE(Run());
 }
