@@ -10,22 +10,19 @@
 #include "graph/plot.h"
 #include "graphics/graphics.h"
 #include "graphics/graphics_resources.h"
-#include "platform/virtual_console.h"
-#include "screen/screen.h"
+#include "tests/fuzz/console.h"
 #include "tests/fuzz/scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kelo;
-  static platform::VirtualConsole* console = [] {
-    auto* vc = new platform::VirtualConsole;
-    platform::setConsole(*vc);
-    SetUpDisplay();
+  static platform::VirtualConsole& console = []() -> platform::VirtualConsole& {
+    platform::VirtualConsole& vc = fuzz::Console();
     if (graphics::RegisterFont(graphics::BuiltInSmallFont()) < 0) __builtin_trap();
     return vc;
   }();
   static auto screen = std::make_unique<graphics::GraphicsScreen>();
   std::string name = fuzz::WriteScratchFile("graph.dat", data, size);
-  console->key(Key::Enter);  // for a message, should one come up
+  console.key(Key::Enter);  // for a message, should one come up
   // Small limits reach the out-of-memory cases too.
   GraphFileLimits limits;
   if (size % 7 == 0) limits.records = 3;
@@ -34,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadPickedGraphFile(false, name, "before.dat", limits);
   } catch (const platform::ScriptExhausted&) {
   }
-  while (console->pendingKeys() > 0) console->readKey();
+  fuzz::DiscardKeys(console);
   if (!graphData.loaded) {
     if (!graphData.records.empty()) __builtin_trap();
     return 0;

@@ -5,27 +5,24 @@
 
 #include "platform/keys.h"
 #include "platform/system.h"
-#include "platform/virtual_console.h"
 #include "screen/help.h"
-#include "screen/screen.h"
+#include "tests/fuzz/console.h"
 #include "tests/fuzz/scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static kelo::platform::VirtualConsole* console = [] {
-    auto* vc = new kelo::platform::VirtualConsole;
-    kelo::platform::setConsole(*vc);
-    kelo::SetUpDisplay();
+  static kelo::platform::VirtualConsole& console = []() -> kelo::platform::VirtualConsole& {
+    kelo::platform::VirtualConsole& vc = kelo::fuzz::Console();
     kelo::platform::SetStartDirectory(kelo::fuzz::ScratchDirectory());
     return vc;
   }();
   kelo::fuzz::WriteScratchFile("FUZZ.HLP", data, size);
   // Enough keys to page through any input the fuzzer makes; a message box
   // takes one.
-  for (int i = 0; i < 64; ++i) console->key(kelo::Key::Enter);
+  for (int i = 0; i < 64; ++i) console.key(kelo::Key::Enter);
   try {
     kelo::ShowHelp("FUZZ.HLP");
   } catch (const kelo::platform::ScriptExhausted&) {
   }
-  while (console->pendingKeys() > 0) console->readKey();
+  kelo::fuzz::DiscardKeys(console);
   return 0;
 }
