@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
-#include <cstdio>
 
 #include "screen/screen.h"
 #include "screen/windows.h"
