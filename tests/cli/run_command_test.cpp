@@ -46,6 +46,10 @@ TEST(RunCommandTest, WritesTheBytesOfTheMenusWriters) {
   o = Kelo({"run", "five.kel", "--dat", "-", "--point", "Next Door"});
   EXPECT_EQ(o.code, kExitSuccess) << o.err;
   EXPECT_EQ(o.out, dat.text);
+  // Blanks around the name of the point do not count.
+  o = Kelo({"run", "five.kel", "--dat", "-", "--point", " Next Door  "});
+  EXPECT_EQ(o.code, kExitSuccess) << o.err;
+  EXPECT_EQ(o.out, dat.text);
   dir.write("one.xyz", "old");
   o = Kelo({"run", "one.kel", "--xyz", "one.xyz", "--elevation", "100"});
   EXPECT_EQ(dir.read("one.xyz"), xyz.text);
