@@ -33,10 +33,7 @@ void NameAndLocation(OutputBuffer& out, std::string_view name, double x, double 
 // One row of the header's tables: counted, and a page ended past 54 lines.
 void CountTableRow(OutputBuffer& out, int& counter) {
   ++counter;
-  if (counter > kPageLines) {
-    out.text(kFormFeedLine);
-    counter = 0;
-  }
+  PageBreak(out, counter);
 }
 
 void EndTable(OutputBuffer& out, int& counter) {
