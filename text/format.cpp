@@ -120,7 +120,7 @@ std::string FormatInteger(long long value, int width) {
 std::string FormatFixedExact(double value, int width, int decimals, int maxLength) {
   if (decimals < 0) decimals = 0;
   constexpr int kMostDecimals = 17;  // enough for any double that fits a field
-  char buffer[400];
+  char buffer[kFixedCapacity];
   for (int d = decimals; d <= kMostDecimals; ++d) {
     const std::size_t n = FormatFixedTo(buffer, sizeof buffer, value, width, d);
     if (d > decimals && static_cast<int>(n) > maxLength) break;
