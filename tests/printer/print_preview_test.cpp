@@ -106,7 +106,7 @@ TEST(PrintPreviewTest, TextIsTheBitmapFontInThePitchCell) {
 
   // Emphasised and double strike: each dot one pixel wider to the right;
   // ESC F and ESC H end them.
-  for (const char* bytes : {"\x1b" "EA\x1b" "FA", "\x1bGA\x1bHA"}) {
+  for (const char* bytes : {"\033EA\033FA", "\033GA\033HA"}) {
     const Printout bold = Render(bytes);
     ASSERT_EQ(bold.pages.size(), 1u) << bytes;
     const auto bit = [&](int row, int px) { return (glyph[row] & (0x80 >> (px / 3))) != 0; };
