@@ -50,7 +50,7 @@ struct Request {
 int WriteStandardOutput(const std::string& text) {
   std::string error;
   if (platform::WriteOutput("-", text, error)) return kExitSuccess;
-  ReportError("standard output", error);
+  ReportOutputError("-", error);
   return kExitFailure;
 }
 

@@ -5,6 +5,8 @@
 #include <new>
 
 #include "app/app.h"
+#include "cli/cli.h"
+#include "cli/report.h"
 #include "platform/input_error.h"
 #include "platform/terminal_console.h"
 
@@ -13,11 +15,10 @@ namespace kelo::cli {
 int RunFullScreen(const WellField* project) {
   using kelo::platform::TerminalConsole;
   if (!TerminalConsole::HaveTerminal()) {
-    std::fputs(
-        "kelo: Kelo is a full-screen program; start it in a terminal "
-        "(standard input and output must be a terminal).\n",
-        stderr);
-    return 1;
+    ReportError(
+        "Kelo is a full-screen program; start it in a terminal "
+        "(standard input and output must be a terminal).");
+    return kExitFailure;
   }
   TerminalConsole console;
   platform::setConsole(console);
@@ -28,15 +29,15 @@ int RunFullScreen(const WellField* project) {
   } catch (const platform::InputError& e) {
     console.closeDisplay();
     std::fprintf(stderr, "%s\n", platform::DescribeInputError(e).c_str());
-    return 2;
+    return kExitUsage;
   } catch (const std::bad_alloc&) {
     console.closeDisplay();
-    std::fputs("kelo: out of memory\n", stderr);
-    return 3;
+    ReportError("out of memory");
+    return kExitInternal;
   } catch (const std::exception& e) {
     console.closeDisplay();
-    std::fprintf(stderr, "kelo: %s\n", e.what());
-    return 3;
+    ReportError(e.what());
+    return kExitInternal;
   }
 }
 

@@ -64,7 +64,7 @@ int GraphCommand(const GraphOptions& options) {
   const std::string png = graphics::EncodePng(*screen);
   std::string error = "the picture could not be made";
   if (png.empty() || !platform::WriteOutput(options.png, png, error)) {
-    ReportError(options.png == "-" ? "standard output" : options.png, error);
+    ReportOutputError(options.png, error);
     return kExitFailure;
   }
   return kExitSuccess;

@@ -59,7 +59,7 @@ int GridCommand(const GridOptions& options) {
   }
   std::string error;
   if (!platform::WriteOutput(options.asc, FormatAsciiGrid(*layout, *values, options.threads), error)) {
-    ReportError(options.asc == "-" ? "standard output" : options.asc, error);
+    ReportOutputError(options.asc, error);
     return kExitFailure;
   }
   return kExitSuccess;

@@ -22,6 +22,10 @@ void ReportError(std::string_view what) {
   std::fputs(line.c_str(), stderr);
 }
 
+void ReportOutputError(std::string_view output, std::string_view what) {
+  ReportError(output == "-" ? "standard output" : output, what);
+}
+
 bool OutputIsInput(const std::string& input, const std::string& output) {
   if (output == "-" || !platform::SameFile(input, output)) return false;
   ReportError(output, "is the input file; give the output another name");

@@ -11,6 +11,9 @@ namespace kelo::cli {
 void ReportError(std::string_view file, std::string_view what);
 void ReportError(std::string_view what);
 
+// A failure to write the output `output`, named "standard output" for "-".
+void ReportOutputError(std::string_view output, std::string_view what);
+
 // True, with the refusal reported, when the output file `output` is the
 // input file `input` itself: writing it would destroy the input.
 bool OutputIsInput(const std::string& input, const std::string& output);

@@ -63,8 +63,7 @@ bool WriteOne(const std::string& project, const std::string& path, Write write, 
     case RunEnd::WriteFailed:
       break;
   }
-  ReportError(path == "-" ? "standard output" : path,
-              error != 0 ? platform::ErrorText(error) : std::string("could not be written"));
+  ReportOutputError(path, error != 0 ? platform::ErrorText(error) : std::string("could not be written"));
   return false;
 }
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
-#include <cstdio>
 
 #include "screen/screen.h"
 #include "screen/windows.h"
@@ -161,15 +160,9 @@ void PlotGraph(graphics::GraphicsScreen& g, const GraphData& data, std::string_v
   // Frame and title.
   g.setColour(colours.border);
   g.setBackground(colours.background);
-  g.line(0, 0, maxX, 0);
-  g.line(maxX, 0, maxX, maxY);
-  g.line(maxX, maxY, 0, maxY);
-  g.line(0, maxY, 0, 0);
+  g.rectangle(0, 0, maxX, maxY);
   const int axisY = maxY - kBottom, rightX = maxX - kRight;
-  g.line(kLeft, axisY, kLeft, kTop);
-  g.line(kLeft, kTop, rightX, kTop);
-  g.line(rightX, kTop, rightX, axisY);
-  g.line(rightX, axisY, kLeft, axisY);
+  g.rectangle(kLeft, kTop, rightX, axisY);
   g.setTextStyle(graphics::kBitmapFontNumber, TextDirection::Horizontal, 1);
   g.setColour(colours.text);
   g.text((maxX - 8 * static_cast<int>(title.size())) / 2, 2, title);

@@ -234,7 +234,6 @@ class GraphicsScreen final : public platform::PictureSource {
   int background_ = 0;
   LineStyle lineStyle_ = LineStyle::Solid;
   int font_ = kBitmapFontNumber;
-  const StrokedFont* strokedFont_ = nullptr;
   TextDirection direction_ = TextDirection::Horizontal;
   int size_ = 1;
   HorizontalJustify horizontal_ = HorizontalJustify::Left;

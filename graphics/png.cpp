@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "graphics/graphics.h"
+#include "platform/replace_file.h"
 
 namespace kelo::graphics {
 
@@ -44,15 +45,6 @@ void NoFlush(png_structp) {}
 
 }  // namespace
 
-bool WritePng(const GraphicsScreen& screen, const std::string& path) {
-  const auto colourMap = ColourMap(screen);
-  png_image image = ColourMappedImage();
-  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, screen.pixels().data(), GraphicsScreen::kWidth,
-                                          colourMap.data()) != 0;
-  png_image_free(&image);
-  return ok;
-}
-
 std::string EncodePng(const GraphicsScreen& screen) {
   const auto colourMap = ColourMap(screen);
   png_image image = ColourMappedImage();
@@ -70,6 +62,11 @@ std::string EncodePng(const GraphicsScreen& screen) {
   }
   png_image_free(&image);
   return out;
+}
+
+bool WritePng(const GraphicsScreen& screen, const std::string& path) {
+  const std::string bytes = EncodePng(screen);
+  return !bytes.empty() && platform::ReplaceFile(path, bytes);
 }
 
 namespace {

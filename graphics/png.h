@@ -10,7 +10,8 @@ namespace kelo::graphics {
 
 class GraphicsScreen;
 
-// False when the file cannot be written.
+// Writes the PNG whole through the platform's file replacement (no half-written
+// picture); false when the file cannot be written.
 bool WritePng(const GraphicsScreen& screen, const std::string& path);
 
 // The same picture as the bytes of a PNG file; empty when it cannot be made.

@@ -1,14 +1,13 @@
 #include "platform/batch_io.h"
 
-#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
+#include "platform/safe_open.h"
 #include "platform/staged_file.h"
 
 namespace kelo::platform {
@@ -17,50 +16,23 @@ namespace {
 
 std::string SystemError(int code) { return code != 0 ? ErrorText(code) : "input/output error"; }
 
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    error = SystemError(errno);
-    return std::nullopt;
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = S_ISDIR(info.st_mode) ? "is a directory" : "is not a regular file";
-    close(fd);
-    return std::nullopt;
-  }
-  if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
-    error = "is larger than " + std::to_string(maxBytes) + " bytes";
-    close(fd);
-    return std::nullopt;
-  }
   std::string content;
-  content.resize(static_cast<std::size_t>(info.st_size));
-  std::size_t got = 0;
-  for (;;) {
-    if (got == content.size()) {
-      if (content.size() >= maxBytes + 1) break;
-      content.resize(std::min(maxBytes + 1, content.size() + 65536));  // the file grew meanwhile
-    }
-    const ssize_t n = read(fd, content.data() + got, content.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = SystemError(errno);
-      close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+  switch (ReadRegularFile(path, maxBytes, content)) {
+    case FileStatus::Ok: return content;
+    case FileStatus::Missing:
+    case FileStatus::Unreadable: error = SystemError(errno); break;
+    case FileStatus::NotRegular: error = IsDirectory(path) ? "is a directory" : "is not a regular file"; break;
+    case FileStatus::TooLarge: error = "is larger than " + std::to_string(maxBytes) + " bytes"; break;
   }
-  close(fd);
-  if (got > maxBytes) {
-    error = "is larger than " + std::to_string(maxBytes) + " bytes";
-    return std::nullopt;
-  }
-  content.resize(got);
-  return content;
+  return std::nullopt;
 }
 
 bool WriteOutput(const std::string& path, std::string_view content, std::string& error) {

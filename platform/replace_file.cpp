@@ -39,16 +39,19 @@ class TerminationSignalsHeld {
   sigset_t before_;
 };
 
-bool WriteAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    ssize_t n = write(fd, content.data(), content.size());
+}  // namespace
+
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return errno;
     }
-    content.remove_prefix(static_cast<std::size_t>(n));
+    if (n == 0) return EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
+  return 0;
 }
 
 mode_t NewFileMode(const std::string& path) {
@@ -58,8 +61,6 @@ mode_t NewFileMode(const std::string& path) {
   umask(mask);
   return 0666 & ~mask;
 }
-
-}  // namespace
 
 std::string FollowLinks(std::string path) {
   for (int hops = 0; hops < 40; ++hops) {
@@ -133,7 +134,7 @@ bool ReplaceFile(const std::string& linkOrFile, std::string_view content) {
   std::string tempPath;
   const int fd = CreateUnfinishedFile(path, tempPath);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, content) && fchmod(fd, NewFileMode(path)) == 0 && fsync(fd) == 0;
+  bool ok = WriteAll(fd, content) == 0 && fchmod(fd, NewFileMode(path)) == 0 && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (!ok) {
     RemoveUnfinishedFile(tempPath);

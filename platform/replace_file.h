@@ -2,6 +2,8 @@
 // file is untouched.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,13 @@ namespace kelo::platform {
 // link stays. False when the file could not be written; the temporary file
 // is removed then.
 bool ReplaceFile(const std::string& path, std::string_view content);
+
+// write() until all of `bytes` is taken: 0, or the errno of the failure.
+int WriteAll(int fd, std::string_view bytes);
+
+// The permissions a file written at `path` gets: those of the regular file
+// there, or 0666 less the umask for a new one.
+mode_t NewFileMode(const std::string& path);
 
 // The file a chain of symbolic links ends at (which need not exist yet);
 // `path` itself when it is no link. A loop ends after as many links as the

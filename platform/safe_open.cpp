@@ -50,7 +50,9 @@ FileStatus ReadRegularFile(const std::string& path, std::size_t maxBytes, std::s
       content.append(buffer, static_cast<std::size_t>(n));
     }
   }
+  const int error = errno;
   ::close(fd);
+  errno = error;
   if (status != FileStatus::Ok) {
     content.clear();
     content.shrink_to_fit();

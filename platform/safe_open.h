@@ -25,7 +25,7 @@ inline constexpr std::size_t kTextFileLimit = std::size_t{4} << 20;
 
 // Reads the regular file at `path` (symbolic links followed) whole into
 // `content`, if it holds at most `maxBytes` bytes. On anything but Ok
-// `content` is empty.
+// `content` is empty, and errno says why on Missing and Unreadable.
 FileStatus ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content);
 
 // Opens `path` for writing at its end, creating it (mode 0644 less the

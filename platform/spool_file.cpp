@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/replace_file.h"
 #include "platform/safe_open.h"
 
 namespace kelo::platform {
@@ -29,16 +30,9 @@ void SpoolFile::close() {
 
 bool SpoolFile::write(std::string_view bytes) {
   if (fd_ < 0) return false;
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = n < 0 ? errno : EIO;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+  const int error = WriteAll(fd_, bytes);
+  if (error != 0) error_ = error;
+  return error == 0;
 }
 
 }  // namespace kelo::platform

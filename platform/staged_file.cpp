@@ -14,30 +14,6 @@
 
 namespace kelo::platform {
 
-namespace {
-
-// write() until all is taken; the errno of a failure, 0 on success.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return EIO;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-}  // namespace
-
 StagedFile::StagedFile() = default;
 
 StagedFile::~StagedFile() { abort(); }
@@ -92,10 +68,7 @@ bool StagedFile::commit() {
   if (fd_ < 0) return fail(EBADF);
   bool ok = error_ == 0 && flush();
   if (ok) {
-    struct stat existing {};
-    const mode_t mode =
-        stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) ? existing.st_mode & 07777 : NewFileMode();
-    if (fchmod(fd_, mode) != 0 || fsync(fd_) != 0) ok = fail(errno);
+    if (fchmod(fd_, NewFileMode(target_)) != 0 || fsync(fd_) != 0) ok = fail(errno);
   }
   const int fd = fd_;
   fd_ = -1;

@@ -22,6 +22,7 @@
 
 #include "platform/cp437.h"
 #include "platform/picture.h"
+#include "platform/replace_file.h"
 #include "platform/terminal_console.h"
 
 namespace kelo::platform {
@@ -47,14 +48,7 @@ std::uint64_t PictureChecksum(const PictureSource& screen) {
 
 void WriteToTerminal(std::string_view bytes) {
   std::fflush(stdout);
-  while (!bytes.empty()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // the terminal went away; nothing more to show
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  WriteAll(STDOUT_FILENO, bytes);  // a terminal gone away has nothing more to show
 }
 
 class TerminalPicture {

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/replace_file.h"
+
 extern char** environ;
 
 namespace kelo::platform {
@@ -90,15 +92,9 @@ std::string AskTerminal(int in, int out, int timeoutMs) {
   quiet.c_cc[VMIN] = 0;
   quiet.c_cc[VTIME] = 0;
   if (tcsetattr(in, TCSANOW, &quiet) != 0) return answers;
-  std::string_view queries = kGraphicsQueries;
-  while (!queries.empty()) {
-    const ssize_t n = write(out, queries.data(), queries.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    queries.remove_prefix(static_cast<std::size_t>(n));
-  }
+  const bool asked = WriteAll(out, kGraphicsQueries) == 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (queries.empty() && !ParseTerminalAnswers(answers).complete && answers.size() < 4096) {
+  while (asked && !ParseTerminalAnswers(answers).complete && answers.size() < 4096) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0) break;

@@ -48,7 +48,7 @@ class PrinterModel {
 
   std::vector<PreviewNotice> Run() {
     while (pos_ < bytes_.size() && !stopped_) Step();
-    if (!stopped_ && pageInk_) EmitPage();
+    if (!stopped_ && !page_.dots.empty()) EmitPage();
     return std::move(notices_);
   }
 
@@ -264,7 +264,6 @@ class PrinterModel {
     if (page_.dots.empty()) {
       page_.dots.assign(static_cast<std::size_t>(kPreviewPageWidth) * kPreviewPageHeight, 0);
     }
-    pageInk_ = true;
     for (int yy = top; yy < bottom; ++yy) {
       auto* row = page_.dots.data() + static_cast<std::size_t>(yy) * kPreviewPageWidth;
       std::fill(row + left, row + right, std::uint8_t{1});
@@ -290,7 +289,6 @@ class PrinterModel {
     page_.endOffset = pos_;
     if (!pageOut_(page_, pageNumber_)) stopped_ = true;
     page_.dots.clear();
-    pageInk_ = false;
     y_ = 0;
   }
 
@@ -307,8 +305,7 @@ class PrinterModel {
   int lineSpacing_ = kDefaultLineSpacing;
   bool condensed_ = false, elite_ = false, wide_ = false, oneLineWide_ = false, bold_ = false;
   bool textPastEdge_ = false, columnsPastEdge_ = false;
-  PreviewPage page_;
-  bool pageInk_ = false;
+  PreviewPage page_;  // dots stay empty until something is put on the page
   int pageNumber_ = 0;
   bool stopped_ = false;
   std::set<std::string> kinds_;

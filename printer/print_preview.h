@@ -8,7 +8,7 @@
 // column of density D dots per inch is 240 / D pixels wide. Text is drawn in
 // the built-in 8 x 8 bitmap font in the character cell of the pitch in use.
 //
-// Understood: ESC @ (reset), ESC 0 / 2 / 3 n / A n (line spacing), ESC J n
+// Understood: ESC @ (reset), ESC 0 / 1 / 2 / 3 n / A n (line spacing), ESC J n
 // (feed), ESC K / L / Y / Z and ESC * m (bit images, m 0 to 7), ESC G / H
 // (double strike), ESC E / F (emphasised), ESC SI, SI and DC2 (condensed),
 // ESC SO, SO, DC4 and ESC W n (double width), ESC M / P (12 / 10 pitch), CR,

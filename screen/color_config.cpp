@@ -38,6 +38,13 @@ std::size_t HalfInUse() { return colorSetInUse == ColorSetKind::Color ? 0 : kCol
 
 const ColorScheme& DefaultsInUse() { return colorSetInUse == ColorSetKind::Color ? ColorSet : MonoSet; }
 
+// The built-in sets into the file's values and the display's into the edited scheme.
+void UseDefaultColors() {
+  std::copy(ColorSet.entry.begin(), ColorSet.entry.end(), fileValues.begin());
+  std::copy(MonoSet.entry.begin(), MonoSet.entry.end(), fileValues.begin() + kColorSchemeEntries);
+  editedScheme = DefaultsInUse();
+}
+
 bool WriteColorFile() {
   std::string content;
   content.reserve(kColorFileValues * 5);
@@ -59,8 +66,6 @@ bool ReadColorValues(platform::TextReader& reader, std::array<std::uint8_t, kCol
   }
   return true;
 }
-
-bool ReadColorFile(platform::TextReader& reader) { return ReadColorValues(reader, fileValues); }
 
 void DrawColorList() {
   for (int i = 0; i < kTextEntries; ++i)
@@ -98,16 +103,6 @@ std::optional<ColorScheme> ReadColorScheme(const std::string& path, ColorSetKind
   return scheme;
 }
 
-namespace {
-
-void UseDefaultColors() {
-  std::copy(ColorSet.entry.begin(), ColorSet.entry.end(), fileValues.begin());
-  std::copy(MonoSet.entry.begin(), MonoSet.entry.end(), fileValues.begin() + kColorSchemeEntries);
-  editedScheme = DefaultsInUse();
-}
-
-}  // namespace
-
 bool WriteDefaultColorFile() {
   UseDefaultColors();
   return WriteColorFile();
@@ -126,7 +121,7 @@ void LoadColorConfiguration() {
       UseDefaultColors();
       saved = false;
     }
-  } else if (!ReadColorFile(reader)) {
+  } else if (!ReadColorValues(reader, fileValues)) {
     reader.close();
     saved = WriteDefaultColorFile();
   } else {

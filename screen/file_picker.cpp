@@ -203,16 +203,10 @@ ListingEnd RunListingWindow(const std::vector<DirectoryEntry>& entries, std::str
 bool ReadNameField(std::string& name) {
   ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "", 1, 10, 80, 13);
   WriteLine(-1, 2, Attr(MenuColor), "Press return to list files");
-  FieldEditor field(1, 1, kFieldTextMax, "Enter File Name", name, 0);
-  field.show();
-  while (!field.ended()) {
-    field.placeCursor();
-    field.handleKey(ReadKey());
-  }
-  SetCursorVisible(false);  // as any field that has ended
-  if (field.escaped()) return false;
-  name = field.text();
-  return true;
+  std::uint8_t exitByte = 0;
+  bool escaped = false;
+  EditField(1, 1, kFieldTextMax, "Enter File Name", name, escaped, exitByte);
+  return !escaped;
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ inline double SquaredDistance(double xw, double yw, double xo, double yo) {
 // last place of std::log and std::exp: far inside the approximations' own
 // error, and the rows agree with the single-point path to rounding.
 
-constexpr double kLn2Hi = 0x1.62e42fee00000p-1;  // ln 2 with 32 trailing zero bits: k * kLn2Hi is exact
+constexpr double kLn2Hi = 0x1.62e42fee00000p-1;   // ln 2 with 32 trailing zero bits: k * kLn2Hi is exact
 constexpr double kLn2Lo = 0x1.a39ef35793c76p-33;  // ln 2 - kLn2Hi
 constexpr double kLog2e = 0x1.71547652b82fep0;
 constexpr double kShift = 0x1.8p52;  // x + kShift rounds x to an integer, kept in the low bits
@@ -180,7 +180,8 @@ inline RowCase CaseOf(double u) {
 
 // totals[j] += factor * W(u[j]) over a stretch where every u is of one case.
 // Series and Rational as above, written out with the row's own log and exp.
-[[gnu::always_inline]] inline void AddSeries(double factor, const double* __restrict u, int n, double* __restrict totals) {
+[[gnu::always_inline]] inline void AddSeries(double factor, const double* __restrict u, int n,
+                                             double* __restrict totals) {
   for (int j = 0; j < n; ++j) {
     const double v = u[j] == 0 ? kZeroArgument : u[j];
     const double powers = v > kPowerCut ? v * (kA2 + v * (kA3 + v * (kA4 + v * kA5))) : 0.0;
@@ -188,7 +189,8 @@ inline RowCase CaseOf(double u) {
   }
 }
 
-[[gnu::always_inline]] inline void AddRational(double factor, const double* __restrict u, int n, double* __restrict totals) {
+[[gnu::always_inline]] inline void AddRational(double factor, const double* __restrict u, int n,
+                                               double* __restrict totals) {
   for (int j = 0; j < n; ++j) {
     const double v = u[j];
     const double num = (((v + kN3) * v + kN2) * v + kN1) * v + kN0;
@@ -198,8 +200,8 @@ inline RowCase CaseOf(double u) {
 }
 
 // u of one pumping well (elapsed time t > 0) at the points of a row.
-[[gnu::always_inline]] inline void RowArguments(double xw, double yw, const double* __restrict xo, double yo, double uFactor, double t, int n,
-                  double* __restrict u) {
+[[gnu::always_inline]] inline void RowArguments(double xw, double yw, const double* __restrict xo, double yo,
+                                                double uFactor, double t, int n, double* __restrict u) {
   const double dy = yw - yo;
   const double dy2 = dy * dy;
   for (int j = 0; j < n; ++j) {
@@ -221,8 +223,8 @@ double WellFunction(double u) {
   return Series(u);
 }
 
-std::optional<double> WellDrawdown(double xw, double yw, double xo, double yo, double transmissivity,
-                                   double daysBefore, double timeInto, double discharge, double storage) {
+std::optional<double> WellDrawdown(double xw, double yw, double xo, double yo, double transmissivity, double daysBefore,
+                                   double timeInto, double discharge, double storage) {
   if (transmissivity == 0) return std::nullopt;
   double r2 = SquaredDistance(xw, yw, xo, yo);
   double t = daysBefore + timeInto;

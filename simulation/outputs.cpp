@@ -33,10 +33,7 @@ void NameAndLocation(OutputBuffer& out, std::string_view name, double x, double 
 // One row of the header's tables: counted, and a page ended past 54 lines.
 void CountTableRow(OutputBuffer& out, int& counter) {
   ++counter;
-  if (counter > kPageLines) {
-    out.text(kFormFeedLine);
-    counter = 0;
-  }
+  PageBreak(out, counter);
 }
 
 void EndTable(OutputBuffer& out, int& counter) {
@@ -52,7 +49,7 @@ class ReportOutput {
  public:
   static constexpr bool kPerWell = true;
 
-  ReportOutput(OutputBuffer& out, const WellField& field, int counter, const std::function<void(int)>* stepDone = nullptr)
+  ReportOutput(OutputBuffer& out, const WellField& field, int counter, const std::function<void(int)>& stepDone)
       : out_(out), counter_(counter), stepDone_(stepDone) {
     const int wells = std::min(field.pumpingWellCount, kMaxPumpingWells);
     wellLines_.reserve(static_cast<std::size_t>(wells));
@@ -121,7 +118,7 @@ class ReportOutput {
   bool endStep() {
     ++counter_;
     out_.lineEnd();
-    if (stepDone_ != nullptr && *stepDone_) (*stepDone_)(++stepsDone_);
+    if (stepDone_) stepDone_(++stepsDone_);
     return ok();
   }
   RunEnd stopped() const { return RunEnd::WriteFailed; }
@@ -137,7 +134,7 @@ class ReportOutput {
   int counter_;
   std::vector<std::string> wellLines_;
   std::size_t nextWell_ = 0;
-  const std::function<void(int)>* stepDone_;
+  const std::function<void(int)>& stepDone_;
   int stepsDone_ = 0;
 };
 
@@ -320,8 +317,9 @@ int WriteReportHeader(OutputBuffer& out, const WellField& field, std::string_vie
   return counter;
 }
 
-RunEnd WriteReportBody(OutputBuffer& out, const WellField& field, int lineCounter) {
-  ReportOutput report(out, field, lineCounter);
+RunEnd WriteReportBody(OutputBuffer& out, const WellField& field, int lineCounter,
+                       const std::function<void(int)>& stepDone) {
+  ReportOutput report(out, field, lineCounter, stepDone);
   return RunDrawdown(field, WholeRun(field), report);
 }
 
@@ -330,11 +328,7 @@ RunEnd WriteReport(const WellField& field, std::string_view title, const platfor
   OutputBuffer out(sink);
   const int counter =
       WriteReportHeader(out, field, title.substr(0, kTitleLength), DateText(printed), TimeText(printed));
-  RunEnd end = RunEnd::WriteFailed;
-  if (!out.failed()) {
-    ReportOutput report(out, field, counter, &stepDone);
-    end = RunDrawdown(field, WholeRun(field), report);
-  }
+  const RunEnd end = out.failed() ? RunEnd::WriteFailed : WriteReportBody(out, field, counter, stepDone);
   return Finish(out, end);
 }
 

@@ -92,8 +92,10 @@ int WriteReportHeader(OutputBuffer& out, const WellField& field, std::string_vie
 
 // The results of the report, after its header, from the header's line
 // counter. Completed, InvalidAquifer (what was computed before is written),
-// or WriteFailed when the buffer's sink refused.
-RunEnd WriteReportBody(OutputBuffer& out, const WellField& field, int lineCounter);
+// or WriteFailed when the buffer's sink refused. `stepDone` as for
+// WriteReport below.
+RunEnd WriteReportBody(OutputBuffer& out, const WellField& field, int lineCounter,
+                       const std::function<void(int step)>& stepDone = {});
 
 // For the command line and the tests: the whole printed report, header with
 // `title` (cut to 60 characters) and the date and time of `printed`, then

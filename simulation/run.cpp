@@ -136,7 +136,7 @@ class ScreenOutput {
   Pacing pacing_;
 };
 
-// The printer as a sink, keeping the reason of a failed write.
+// The printer as a sink; printerDevice keeps the errno of a failed write.
 class PrinterSink : public platform::ByteSink {
  public:
   bool write(std::string_view bytes) override { return printerDevice.write(bytes); }

@@ -14,8 +14,8 @@ namespace kelo::text {
 namespace {
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-constexpr std::uint64_t kIntegerPowersOfTen[] = {1,         10,         100,         1000,         10000,
-                                                 100000,    1000000,    10000000,    100000000,    1000000000};
+constexpr std::uint64_t kIntegerPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                                 100000, 1000000, 10000000, 100000000, 1000000000};
 
 // Below this the scaled value and its integer are exact enough for the
 // quick path (2^53).
@@ -62,8 +62,8 @@ std::size_t WriteFixed(char* out, double value, int width, int decimals) {
   if (std::isfinite(value)) {
     length = QuickDigits(digits + 1, std::fabs(value), decimals);
     if (length == 0) {
-      auto result = std::to_chars(digits + 1, digits + sizeof digits, std::fabs(value), std::chars_format::fixed,
-                                  decimals);
+      auto result =
+          std::to_chars(digits + 1, digits + sizeof digits, std::fabs(value), std::chars_format::fixed, decimals);
       length = static_cast<std::size_t>(result.ptr - (digits + 1));
     }
   } else if (std::isnan(value)) {
@@ -97,7 +97,8 @@ std::size_t FormatIntegerTo(char* out, std::size_t capacity, long long value, in
   if (capacity == 0) return 0;
   width = std::clamp(width, 0, kMaxWidth);
   char digits[32];
-  const std::size_t length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  const std::size_t length =
+      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
   const std::size_t pad = length < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - length : 0;
   std::size_t n = 0;
   for (; n < pad && n + 1 < capacity; ++n) out[n] = ' ';
@@ -120,7 +121,7 @@ std::string FormatInteger(long long value, int width) {
 std::string FormatFixedExact(double value, int width, int decimals, int maxLength) {
   if (decimals < 0) decimals = 0;
   constexpr int kMostDecimals = 17;  // enough for any double that fits a field
-  char buffer[400];
+  char buffer[kFixedCapacity];
   for (int d = decimals; d <= kMostDecimals; ++d) {
     const std::size_t n = FormatFixedTo(buffer, sizeof buffer, value, width, d);
     if (d > decimals && static_cast<int>(n) > maxLength) break;

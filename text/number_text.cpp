@@ -54,9 +54,7 @@ bool ParseDecimalReal(std::string_view t, double& value) {
   if (i != t.size()) return false;
   double magnitude = 0;
   auto [end, ec] = std::from_chars(t.data() + start, t.data() + t.size(), magnitude);
-  if (end != t.data() + t.size()) return false;
-  if (ec == std::errc::result_out_of_range) return false;
-  if (ec != std::errc()) return false;
+  if (ec != std::errc() || end != t.data() + t.size()) return false;  // out of range among them
   value = negative ? -magnitude : magnitude;
   return true;
 }

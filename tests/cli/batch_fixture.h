@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +34,20 @@ inline Outcome Kelo(const std::vector<std::string>& arguments) {
 }
 
 using kelo::test::StringSink;
+
+// A command line the command refuses, its exit code and its message (empty:
+// the message is not compared).
+struct Refusal {
+  std::vector<std::string> arguments;
+  int code;
+  std::string err;
+};
+
+// The entries of `dir`: a refused command leaves no output and no temporary file.
+inline std::size_t FileCount(const kelo::test::TempDir& dir) {
+  return static_cast<std::size_t>(
+      std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()));
+}
 
 // Two pumping wells and three typed observation points in a confined
 // aquifer, `steps` time steps of half a day.

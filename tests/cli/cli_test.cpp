@@ -21,8 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::FileCount;
 using test::Kelo;
 using test::Outcome;
+using test::Refusal;
 using test::SaveProject;
 using test::SmallField;
 
@@ -92,11 +94,7 @@ TEST(PreviewCommandTest, Refusals) {
   dir.write("kelo.prn", "text\r\n");
   dir.write("empty.prn", "");
   fs::create_directory(dir.path() / "sub");
-  const struct {
-    std::vector<std::string> arguments;
-    int code;
-    std::string err;
-  } cases[] = {
+  const Refusal cases[] = {
       {{"preview", "missing.prn", "--png", "out.png"}, kExitFailure, "kelo: missing.prn: No such file or directory\n"},
       {{"preview", "sub", "--png", "out.png"}, kExitFailure, "kelo: sub: is a directory\n"},
       {{"preview", "empty.prn", "--png", "out.png"}, kExitFailure, "kelo: empty.prn: nothing in it prints on paper\n"},
@@ -113,7 +111,7 @@ TEST(PreviewCommandTest, Refusals) {
     EXPECT_EQ(o.err, c.err);
   }
   // Nothing but what was there.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
+  EXPECT_EQ(FileCount(dir), 3u);
 }
 
 // An output named as the command's own input (or a link to it) would

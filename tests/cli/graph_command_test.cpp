@@ -70,11 +70,7 @@ TEST(GraphCommandTest, Refusals) {
   dir.write("text.dat", "time drawdown\r\n");
   dir.write("flat.dat", "1 0\r\n2 0\r\n");
   dir.write("well.dat", kGraphFile);
-  const struct {
-    std::vector<std::string> arguments;
-    int code;
-    std::string err;
-  } cases[] = {
+  const Refusal cases[] = {
       {{"graph", "missing.dat", "--png", "g.png"}, kExitFailure, "kelo: missing.dat: cannot be opened\n"},
       {{"graph", "text.dat", "--png", "g.png"},
        kExitFailure,
@@ -92,7 +88,7 @@ TEST(GraphCommandTest, Refusals) {
       EXPECT_EQ(o.err, c.err);
     }
   }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 3);
+  EXPECT_EQ(FileCount(dir), 3u);
 }
 
 // The printed graph is the first bit plane of the plot drawn in the

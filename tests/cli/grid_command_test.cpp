@@ -41,11 +41,7 @@ TEST(GridCommandTest, Refusals) {
   field.pumpingWellCount = 0;
   SaveProject(dir, "none.kel", field);
   SaveProject(dir, "one.kel", SmallField(1));
-  const struct {
-    std::vector<std::string> arguments;
-    int code;
-    std::string err;
-  } cases[] = {
+  const Refusal cases[] = {
       {{"grid", "missing.kel", "--cell", "10", "--asc", "g.asc"},
        kExitFailure,
        "kelo: missing.kel: No such file or directory\n"},
@@ -73,7 +69,7 @@ TEST(GridCommandTest, Refusals) {
     }
     EXPECT_EQ(o.err.rfind("kelo: ", 0), 0u) << o.err;
   }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
+  EXPECT_EQ(FileCount(dir), 2u);
 }
 
 }  // namespace

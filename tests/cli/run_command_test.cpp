@@ -46,6 +46,10 @@ TEST(RunCommandTest, WritesTheBytesOfTheMenusWriters) {
   o = Kelo({"run", "five.kel", "--dat", "-", "--point", "Next Door"});
   EXPECT_EQ(o.code, kExitSuccess) << o.err;
   EXPECT_EQ(o.out, dat.text);
+  // Blanks around the name of the point do not count.
+  o = Kelo({"run", "five.kel", "--dat", "-", "--point", " Next Door  "});
+  EXPECT_EQ(o.code, kExitSuccess) << o.err;
+  EXPECT_EQ(o.out, dat.text);
   dir.write("one.xyz", "old");
   o = Kelo({"run", "one.kel", "--xyz", "one.xyz", "--elevation", "100"});
   EXPECT_EQ(dir.read("one.xyz"), xyz.text);
@@ -67,11 +71,7 @@ TEST(RunCommandTest, RefusalsTellWhyAndWriteNothing) {
   mkfifo((dir.path() / "pipe").c_str(), 0644);
   const std::size_t files = 7;
 
-  const struct {
-    std::vector<std::string> arguments;
-    int code;
-    std::string err;
-  } cases[] = {
+  const Refusal cases[] = {
       {{"run", "missing.kel", "--xyz", "o.xyz"}, kExitFailure, "kelo: missing.kel: No such file or directory\n"},
       {{"run", "bad.kel", "--xyz", "o.xyz"}, kExitFailure, ""},  // the reader's line and reason, checked below
       {{"run", "empty.kel", "--xyz", "o.xyz"},
@@ -112,8 +112,7 @@ TEST(RunCommandTest, RefusalsTellWhyAndWriteNothing) {
     }
     EXPECT_EQ(o.out, "");
   }
-  EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator())),
-            files + 1);  // no output, no temporary file
+  EXPECT_EQ(FileCount(dir), files + 1);  // no output, no temporary file
   // An option of an output not asked for is a mistake, not ignored.
   const struct {
     std::vector<std::string> arguments;
@@ -128,8 +127,7 @@ TEST(RunCommandTest, RefusalsTellWhyAndWriteNothing) {
     EXPECT_EQ(o.code, kExitUsage) << c.arguments[3];
     EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << o.err;
   }
-  EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator())),
-            files + 1);
+  EXPECT_EQ(FileCount(dir), files + 1);
 }
 
 }  // namespace

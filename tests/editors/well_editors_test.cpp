@@ -192,6 +192,10 @@ TEST_F(WellEditorsTest, ListKeysMoveThePageAndTheCurrentWell) {
       for (int i = 1; i <= c.count; ++i) names.push_back("W" + std::to_string(i));
     }
     EXPECT_EQ(PumpNames(), names);
+    if (c.count < c.wells) {  // a delete blanks the slot it vacated
+      EXPECT_EQ(wellField.pumpingWell(c.wells).name, PumpingWell{}.name);
+      EXPECT_EQ(wellField.pumpingWell(c.wells).x, 0);
+    }
   }
 }
 

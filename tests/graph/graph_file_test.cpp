@@ -108,6 +108,11 @@ TEST(GraphFileReader, LoadGraphFileForTheCommandLine) {
   EXPECT_EQ(LoadGraphFile((dir.path() / "missing.dat").string(), data), GraphLoadOutcome::CannotOpen);
   EXPECT_TRUE(data.loaded);  // a file that cannot be opened changes nothing
   EXPECT_EQ(GraphLoadMessage(GraphLoadOutcome::CannotOpen), "File does not exist.  <press return>");
+  // A file beyond the byte limit is out of memory and drops the earlier graph.
+  EXPECT_EQ(LoadGraphFile((dir.path() / "a.dat").string(), data, GraphFileLimits{kMaxGraphRecords, 4}),
+            GraphLoadOutcome::OutOfMemory);
+  EXPECT_FALSE(data.loaded);
+  EXPECT_TRUE(data.records.empty());
 }
 
 TEST(GraphFileReader, AMillionRecordsAsARunWritesThemReadWhole) {

@@ -103,6 +103,20 @@ TEST(PrintPreviewTest, TextIsTheBitmapFontInThePitchCell) {
       EXPECT_EQ(p.pages[0].ink(3 * column + 1, 3 * row + 1), (glyph[row] & (0x80 >> column)) != 0)
           << row << "," << column;
   EXPECT_EQ(FirstInkRow(p.pages[0], 24, p.pages[0].width), -1);
+
+  // Emphasised and double strike: each dot one pixel wider to the right;
+  // ESC F and ESC H end them.
+  for (const char* bytes : {"\033EA\033FA", "\033GA\033HA"}) {
+    const Printout bold = Render(bytes);
+    ASSERT_EQ(bold.pages.size(), 1u) << bytes;
+    const auto bit = [&](int row, int px) { return (glyph[row] & (0x80 >> (px / 3))) != 0; };
+    for (int row = 0; row < 8; ++row)
+      for (int px = 0; px < 24; ++px) {
+        EXPECT_EQ(bold.pages[0].ink(px, 3 * row + 1), bit(row, px) || (px > 0 && bit(row, px - 1)))
+            << bytes << " " << row << "," << px;
+        EXPECT_EQ(bold.pages[0].ink(24 + px, 3 * row + 1), bit(row, px)) << bytes << " " << row << "," << px;
+      }
+  }
 }
 
 TEST(PrintPreviewTest, LineSpacingAndPitch) {

@@ -368,6 +368,18 @@ TEST(XyzFile, NoStepsGiveAnEmptyFile) {
   EXPECT_EQ(sink.text, "");
 }
 
+TEST(XyzFile, OnlyTheStepAskedForAtItsTime) {
+  WellField field = OneWellOnePoint();
+  field.stepCount = 3;
+  field.stepDays = 0.5;
+  StringSink second;
+  ASSERT_EQ(WriteXyzFile(field, 2, 100, second), RunEnd::Completed);
+  EXPECT_EQ(second.text, "     100.0        0.0        54.12\r\n");
+  StringSink outside;
+  ASSERT_EQ(WriteXyzFile(field, 4, 100, outside), RunEnd::Completed);
+  EXPECT_EQ(outside.text, "");
+}
+
 TEST(TimeDrawdownFile, ByteForByte) {
   WellField field = OneWellOnePoint();
   field.stepCount = 3;

@@ -117,11 +117,13 @@ TEST_F(RunTest, UnconfinedScreenShowsDewateringOnlyForThatPoint) {
   EXPECT_EQ(WindowRow(8), Padded(""));
   EXPECT_EQ(WindowRow(9).substr(0, 52), "            Total Drawdown correct for water Table: ");
 
-  // While Far's own values are shown, Near's dewatering is gone.
+  // While Far's own values are shown, Near's dewatering is gone, and its
+  // corrected drawdown was cleared after its key.
   test::TypeKeys(vc, "xxx");
   EXPECT_THROW(ScreenRun(Pacing::Stepping), ScriptExhausted);
   EXPECT_EQ(WindowRow(3).substr(0, 46), "          Drawdown at Observation point: Far  ");
   EXPECT_EQ(WindowRow(8), Padded(""));
+  EXPECT_EQ(WindowRow(9), Padded(""));
 
   test::TypeKeys(vc, "xx");
   EXPECT_THROW(ScreenRun(Pacing::Stepping), ScriptExhausted);
