@@ -100,6 +100,11 @@ void KernelCells(benchmark::State& state) {
 }
 
 void KernelRows(benchmark::State& state) {
+  const auto path = static_cast<kelo::RowPath>(state.range(0));
+  if (!kelo::RowPathSupported(path)) {
+    state.SkipWithError("this processor lacks the instruction set");
+    return;
+  }
   const kelo::PreparedWellField prepared = BenchPrepared();
   const kelo::cli::GridLayout layout = BenchLayout();
   std::vector<double> xs(static_cast<std::size_t>(layout.columns));
@@ -109,7 +114,7 @@ void KernelRows(benchmark::State& state) {
   for (auto _ : state) {
     sum = 0;
     for (int row = 0; row < layout.rows; ++row) {
-      prepared.RowDrawdowns(xs.data(), layout.columns, layout.CentreY(row), kTime, totals.data());
+      prepared.RowDrawdownsOn(path, xs.data(), layout.columns, layout.CentreY(row), kTime, totals.data());
       for (double v : totals) sum += v;
     }
     benchmark::DoNotOptimize(sum);
@@ -134,6 +139,6 @@ void GridText(benchmark::State& state) {
 
 BENCHMARK(Grid)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(KernelCells)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(KernelRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(KernelRows)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(GridText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK_MAIN();
