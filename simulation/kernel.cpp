@@ -406,7 +406,7 @@ __attribute__((target("avx2,fma"))) bool RowTotalsAvx2(const RowWells& wells, co
   return RowTotals<true>(wells, xo, n, yo, timeInto, totals);
 }
 
-__attribute__((target("avx512f,avx512dq,avx512vl,avx2,fma,prefer-vector-width=512"))) bool RowTotalsAvx512(
+__attribute__((target("avx512f,avx512dq,avx512vl,avx2,fma"))) bool RowTotalsAvx512(
     const RowWells& wells, const double* xo, int n, double yo, double timeInto, double* totals) {
   return RowTotals<true>(wells, xo, n, yo, timeInto, totals);
 }
