@@ -274,25 +274,36 @@ template <bool kFma>
 [[gnu::always_inline]] inline void AddStretch(int rank, double factor, double xw, double dy2, double uFactor, double t,
                                               const double* xo, int begin, int end, double* totals) {
   // The case is settled: u is evaluated with one division less, which
-  // moves it by an ulp or so (normal u stay normal).
+  // moves it by an ulp or so (normal u stay normal), unless S / T / t is
+  // below the normal numbers and so short of digits.
   const double scale = uFactor / t;
   auto u = [=](int j) {
     const double dx = xw - xo[begin + j];
     const double r2 = dx * dx + dy2;
     return std::max((r2 < kNearWellLimit ? kNearWellSquare : r2) * scale, 0x1p-1022);
   };
+  const bool quick = scale >= 0x1p-1022;
+  auto exact = [=](int j) { return RowArgument(xw, dy2, xo[begin + j], uFactor, t); };
   switch (rank) {
     case 0:
       AddSeries<kFma>(factor, [](int) { return 0.0; }, end - begin, totals + begin);
       break;
     case 2:
-      AddSeries<kFma>(factor, u, end - begin, totals + begin);
+      if (quick) {
+        AddSeries<kFma>(factor, u, end - begin, totals + begin);
+      } else {
+        AddSeries<kFma>(factor, exact, end - begin, totals + begin);
+      }
       break;
     case 1:
       for (int k = begin; k < end; ++k) totals[k] += factor * Series(RowArgument(xw, dy2, xo[k], uFactor, t));
       break;
     case 3:
-      AddRational<kFma>(factor, u, end - begin, totals + begin);
+      if (quick) {
+        AddRational<kFma>(factor, u, end - begin, totals + begin);
+      } else {
+        AddRational<kFma>(factor, exact, end - begin, totals + begin);
+      }
       break;
     default:  // cut
       break;

@@ -288,6 +288,20 @@ TEST(PreparedWellField, RowsTakeEachPointsCase) {
       EXPECT_NEAR(totals[j], expected, 1e-12 * std::fabs(expected)) << "path " << static_cast<int>(path) << " x " << xs[j];
     }
   }
+  // A storage so small that S / T / t is below the normal numbers while u
+  // far from the well is not.
+  PreparedWellField thin(25000, 1E-316);
+  thin.AddWell(0, 0, 500, 0);
+  std::vector<double> far;
+  for (int j = 0; j < 100; ++j) far.push_back(1E7 + 10 * j);
+  for (RowPath path : {RowPath::Generic, RowPath::Avx2, RowPath::Avx512}) {
+    if (!RowPathSupported(path)) continue;
+    ASSERT_TRUE(thin.RowDrawdownsOn(path, far.data(), static_cast<int>(far.size()), 0, 3, totals.data()));
+    for (std::size_t j = 0; j < far.size(); ++j) {
+      const double expected = *thin.TotalDrawdown(far[j], 0, 3);
+      EXPECT_NEAR(totals[j], expected, 1e-12 * std::fabs(expected)) << "path " << static_cast<int>(path);
+    }
+  }
 }
 
 }  // namespace
