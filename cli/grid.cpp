@@ -223,8 +223,8 @@ std::string Shortest(double v) {
 
 std::string AsciiGridHeader(const GridLayout& layout) {
   return "ncols " + std::to_string(layout.columns) + "\nnrows " + std::to_string(layout.rows) + "\nxllcorner " +
-         Shortest(layout.xLower) + "\nyllcorner " + Shortest(layout.yLower) + "\ncellsize " +
-         Shortest(layout.cell) + "\nNODATA_value -9999\n";
+         Shortest(layout.xLower) + "\nyllcorner " + Shortest(layout.yLower) + "\ncellsize " + Shortest(layout.cell) +
+         "\nNODATA_value -9999\n";
 }
 
 // The longest text of a cell: a blank, the shortest form of a double
@@ -354,8 +354,8 @@ GridEnd WriteAsciiGrid(const GridComputation& grid, int threads, platform::ByteS
         changed.notify_all();
         return;
       }
-      slot.size = static_cast<std::size_t>(FormatCells(layout, first, count, cellValues, slot.text.get()) -
-                                           slot.text.get());
+      slot.size =
+          static_cast<std::size_t>(FormatCells(layout, first, count, cellValues, slot.text.get()) - slot.text.get());
       long long done = 0;
       {
         std::unique_lock<std::mutex> held(lock);
@@ -364,7 +364,8 @@ GridEnd WriteAsciiGrid(const GridComputation& grid, int threads, platform::ByteS
         // block after it that is ready by then.
         if (!writing && block == written) {
           writing = true;
-          while (end == GridEnd::Completed && written < blocks && slots[static_cast<std::size_t>(written % slotCount)].ready) {
+          while (end == GridEnd::Completed && written < blocks &&
+                 slots[static_cast<std::size_t>(written % slotCount)].ready) {
             Slot& due = slots[static_cast<std::size_t>(written % slotCount)];
             held.unlock();
             bool ok = false;

@@ -286,7 +286,8 @@ template <bool kFma>
   auto exact = [=](int j) { return RowArgument(xw, dy2, xo[begin + j], uFactor, t); };
   switch (rank) {
     case 0:
-      AddSeries<kFma>(factor, [](int) { return 0.0; }, end - begin, totals + begin);
+      AddSeries<kFma>(
+          factor, [](int) { return 0.0; }, end - begin, totals + begin);
       break;
     case 2:
       if (quick) {
@@ -336,7 +337,8 @@ template <bool kFma>
     AddStretch<kFma>(c, factor, xw, dy2, uFactor, t, xo, j, end, totals);
     j = end;
   }
-  if (nearBegin < nearEnd) AddStretch<kFma>(rank(nearBegin), factor, xw, dy2, uFactor, t, xo, nearBegin, nearEnd, totals);
+  if (nearBegin < nearEnd)
+    AddStretch<kFma>(rank(nearBegin), factor, xw, dy2, uFactor, t, xo, nearBegin, nearEnd, totals);
   // Beyond it: the rank rises.
   for (int j = nearEnd; j < m;) {
     const int c = rank(j);
@@ -381,8 +383,8 @@ template <bool kFma>
 
 // The superposed drawdown of the wells at the points of a row.
 template <bool kFma>
-[[gnu::always_inline]] inline bool RowTotals(const RowWells& wells, const double* xo, int n, double yo,
-                                             double timeInto, double* totals) {
+[[gnu::always_inline]] inline bool RowTotals(const RowWells& wells, const double* xo, int n, double yo, double timeInto,
+                                             double* totals) {
   bool sorted = std::isfinite(yo);
   for (int j = 0; sorted && j < n; ++j) sorted = std::isfinite(xo[j]) && (j == 0 || xo[j - 1] <= xo[j]);
   const bool neverFails = sorted && wells.uFactor > 0 && std::isfinite(wells.uFactor);
@@ -413,12 +415,13 @@ bool RowTotalsGeneric(const RowWells& wells, const double* xo, int n, double yo,
 #if defined(__x86_64__) && defined(__GNUC__)
 #define KELO_ROW_PATHS 1
 __attribute__((target("avx2,fma"))) bool RowTotalsAvx2(const RowWells& wells, const double* xo, int n, double yo,
-                                                        double timeInto, double* totals) {
+                                                       double timeInto, double* totals) {
   return RowTotals<true>(wells, xo, n, yo, timeInto, totals);
 }
 
-__attribute__((target("avx512f,avx512dq,avx512vl,avx2,fma"))) bool RowTotalsAvx512(
-    const RowWells& wells, const double* xo, int n, double yo, double timeInto, double* totals) {
+__attribute__((target("avx512f,avx512dq,avx512vl,avx2,fma"))) bool RowTotalsAvx512(const RowWells& wells,
+                                                                                   const double* xo, int n, double yo,
+                                                                                   double timeInto, double* totals) {
   return RowTotals<true>(wells, xo, n, yo, timeInto, totals);
 }
 #endif

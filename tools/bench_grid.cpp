@@ -90,7 +90,8 @@ bool CopyToFile(const std::string& text) {
   constexpr std::size_t kChunk = 200000;
   kelo::platform::StagedFile file;
   bool ok = file.open("bench_grid_copy.asc");
-  for (std::size_t at = 0; ok && at < text.size(); at += kChunk) ok = file.write(std::string_view(text).substr(at, kChunk));
+  for (std::size_t at = 0; ok && at < text.size(); at += kChunk)
+    ok = file.write(std::string_view(text).substr(at, kChunk));
   ok = ok && file.commit();
   std::remove("bench_grid_copy.asc");
   return ok;

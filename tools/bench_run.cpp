@@ -248,7 +248,8 @@ void XyzToFile(benchmark::State& state) {
 
 void RawXyzBytes(benchmark::State& state) {
   XyzBytes();
-  ToFile(state, "bench_run_raw.xyz", XyzSize(), [](kelo::platform::StagedFile& file) { return CopyOf(file, XyzBytes()); });
+  ToFile(state, "bench_run_raw.xyz", XyzSize(),
+         [](kelo::platform::StagedFile& file) { return CopyOf(file, XyzBytes()); });
 }
 
 BENCHMARK(PlainKernel)->Unit(benchmark::kMillisecond);

@@ -179,8 +179,8 @@ std::string ReferenceText(const GridLayout& layout, const std::vector<double>& v
     return std::string(buffer, ec == std::errc() ? end : buffer);
   };
   std::string text = "ncols " + std::to_string(layout.columns) + "\nnrows " + std::to_string(layout.rows) +
-                     "\nxllcorner " + number(layout.xLower) + "\nyllcorner " + number(layout.yLower) +
-                     "\ncellsize " + number(layout.cell) + "\nNODATA_value -9999\n";
+                     "\nxllcorner " + number(layout.xLower) + "\nyllcorner " + number(layout.yLower) + "\ncellsize " +
+                     number(layout.cell) + "\nNODATA_value -9999\n";
   char buffer[512];
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i % static_cast<std::size_t>(layout.columns) != 0) text += ' ';
@@ -198,10 +198,29 @@ std::string ReferenceText(const GridLayout& layout, const std::vector<double>& v
 // the change to the shortest form at 12 characters, negative zero, tiny
 // negatives, and a spread of magnitudes.
 TEST(GridTest, EveryValueIsWrittenAsToCharsWritesIt) {
-  std::vector<double> values = {0.03125,  -0.03125,     1.03125,      2.96875,       0.00005,  0.00015,
-                                -0.00005, 9.99995,      99999.99995,  -99999.99995,  999999.9999, 999999.99995,
-                                -999999.99994, 1234567.8901, -0.0,    -1e-300,       5e-324,   1e300,
-                                -1.7976931348623157e308, 0.5,    1e-4,    123.45675,     42};
+  std::vector<double> values = {0.03125,
+                                -0.03125,
+                                1.03125,
+                                2.96875,
+                                0.00005,
+                                0.00015,
+                                -0.00005,
+                                9.99995,
+                                99999.99995,
+                                -99999.99995,
+                                999999.9999,
+                                999999.99995,
+                                -999999.99994,
+                                1234567.8901,
+                                -0.0,
+                                -1e-300,
+                                5e-324,
+                                1e300,
+                                -1.7976931348623157e308,
+                                0.5,
+                                1e-4,
+                                123.45675,
+                                42};
   Lcg random;
   for (int i = 0; i < 20000; ++i) {
     const double magnitude = std::pow(10.0, random.Between(-6, 8));

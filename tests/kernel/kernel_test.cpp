@@ -1,11 +1,11 @@
 #include "simulation/kernel.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace kelo {
 namespace {
@@ -24,7 +24,7 @@ TEST(WellFunction, ValuesOfTheProgramsApproximations) {
       {0.01, 4.0379, 5e-5},
       {0.1, 1.8229, 5e-5},
       {0.5, 0.5598, 5e-5},
-      {1.0, 0.219393, 5e-7},  // series
+      {1.0, 0.219393, 5e-7},           // series
       {justAboveOne, 0.219382, 5e-7},  // rational form
       {2.0, 0.04890, 5e-6},
       {5.0, 0.001148, 5e-7},
@@ -72,8 +72,7 @@ TEST(WellDrawdown, Cases) {
       {"negative storage, not yet pumping", 0, 0, 100, 0, 10000, -5, 1, 500, -0.0001, 0.0, 0.0},
   };
   for (const auto& c : cases) {
-    auto s = WellDrawdown(c.xw, c.yw, c.xo, c.yo, c.transmissivity, c.daysBefore, c.timeInto, c.discharge,
-                          c.storage);
+    auto s = WellDrawdown(c.xw, c.yw, c.xo, c.yo, c.transmissivity, c.daysBefore, c.timeInto, c.discharge, c.storage);
     ASSERT_EQ(s.has_value(), c.drawdown.has_value()) << c.what;
     if (s) {
       EXPECT_FALSE(std::isnan(*s)) << c.what;
@@ -254,8 +253,8 @@ TEST(PreparedWellField, RowsAgreeWithSinglePoints) {
               const double expected = *field.TotalDrawdown((*xs)[j], y, t);
               if (std::fabs(totals[j] - expected) > 1e-12 * std::max(1.0, std::fabs(expected))) ++far;
             }
-            EXPECT_EQ(far, 0) << "path " << static_cast<int>(path) << " T " << a.transmissivity << " S "
-                              << a.storage << " t " << t << " y " << y << (xs == &westward ? " westward" : "");
+            EXPECT_EQ(far, 0) << "path " << static_cast<int>(path) << " T " << a.transmissivity << " S " << a.storage
+                              << " t " << t << " y " << y << (xs == &westward ? " westward" : "");
           }
         }
       }
@@ -285,7 +284,8 @@ TEST(PreparedWellField, RowsTakeEachPointsCase) {
     ASSERT_TRUE(field.RowDrawdownsOn(path, xs.data(), static_cast<int>(xs.size()), 0, t, totals.data()));
     for (std::size_t j = 0; j < xs.size(); ++j) {
       const double expected = *field.TotalDrawdown(xs[j], 0, t);
-      EXPECT_NEAR(totals[j], expected, 1e-12 * std::fabs(expected)) << "path " << static_cast<int>(path) << " x " << xs[j];
+      EXPECT_NEAR(totals[j], expected, 1e-12 * std::fabs(expected))
+          << "path " << static_cast<int>(path) << " x " << xs[j];
     }
   }
   // A storage so small that S / T / t is below the normal numbers while u
