@@ -303,6 +303,19 @@ std::string FormatAsciiGrid(const GridLayout& layout, const GridValues& values) 
   return text;
 }
 
+bool WriteAsciiGrid(const GridLayout& layout, const GridValues& values, platform::ByteSink& sink) {
+  if (!sink.write(AsciiGridHeader(layout))) return false;
+  constexpr long long kPiece = 16384;
+  const auto text = std::make_unique_for_overwrite<char[]>(TextRoom(kPiece));
+  const auto cells = static_cast<long long>(values.values.size());
+  for (long long first = 0; first < cells; first += kPiece) {
+    const long long count = std::min(kPiece, cells - first);
+    const char* end = FormatCells(layout, first, count, values.values.data() + first, text.get());
+    if (!sink.write(std::string_view(text.get(), static_cast<std::size_t>(end - text.get())))) return false;
+  }
+  return true;
+}
+
 GridEnd WriteAsciiGrid(const GridComputation& grid, int threads, platform::ByteSink& sink,
                        const std::function<void(int rowsDone)>& progress) {
   const GridLayout& layout = grid.layout();

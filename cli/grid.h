@@ -113,6 +113,11 @@ std::optional<GridValues> ComputeGrid(const WellField& field, const GridLayout& 
 // shortest form that reads back); lines end with a line feed.
 std::string FormatAsciiGrid(const GridLayout& layout, const GridValues& values);
 
+// The same text written to `sink` piece by piece, from values already in
+// memory (computed once for several outputs). False when the sink did not
+// take the bytes.
+bool WriteAsciiGrid(const GridLayout& layout, const GridValues& values, platform::ByteSink& sink);
+
 enum class GridEnd {
   Completed,
   InvalidAquifer,  // a value was not finite; what reached the sink is to be discarded

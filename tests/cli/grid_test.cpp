@@ -238,7 +238,8 @@ TEST(GridTest, EveryValueIsWrittenAsToCharsWritesIt) {
 }
 
 // The grid streamed to a sink block by block, on one thread and on many,
-// is byte for byte the reference text of the computed values: grids of 1 and
+// and the text of values held in memory, are byte for byte the reference
+// text of the computed values: grids of 1 and
 // 7 cells, odd shapes (a row longer than a block, a single column), and a
 // million cells.
 TEST(GridTest, StreamedTextIsTheReferenceText) {
@@ -266,6 +267,9 @@ TEST(GridTest, StreamedTextIsTheReferenceText) {
       const auto values = ComputeGrid(field, *layout, request, message);
       ASSERT_TRUE(values) << message;
       const std::string expected = ReferenceText(*layout, values->values);
+      StringSink fromValues;
+      ASSERT_TRUE(WriteAsciiGrid(*layout, *values, fromValues));
+      EXPECT_TRUE(fromValues.text == expected) << layout->columns << " x " << layout->rows << " from values";
       const auto grid = GridComputation::Prepare(field, *layout, request, message);
       ASSERT_TRUE(grid) << message;
       for (int threads : {1, 5, 0}) {
