@@ -235,6 +235,8 @@ constexpr std::size_t kCellText = 26;
 // hold that wait for their turn.
 constexpr long long kBlocksPerThread = 32;
 constexpr long long kSlotsPerThread = 4;
+// The room for texts waiting to be written, most of it never touched.
+constexpr std::size_t kTextMemory = std::size_t{32} << 20;
 
 // Room for the text of `count` cells: the cell writer needs
 // text::kFixedCapacity bytes free wherever it writes.
@@ -327,10 +329,13 @@ GridEnd WriteAsciiGrid(const GridComputation& grid, int threads, platform::ByteS
   const long long perBlock = std::clamp<long long>(cells / (kBlocksPerThread * wanted), 1024, 16384);
   const long long blocks = (cells + perBlock - 1) / perBlock;
   const int workers = static_cast<int>(std::min<long long>(wanted, blocks));
-  // A few texts a thread, so that a thread whose block is not yet due goes
-  // on with the next. Block k uses slot k % slots, free once block
-  // k - slots is written.
-  const long long slotCount = kSlotsPerThread * workers;
+  // Texts waiting for their turn, so that the threads go on computing while
+  // the block that is due is still being computed by a thread the system has
+  // set aside for a while: as many as kTextMemory holds, at least a few a
+  // thread. Block k uses slot k % slots, free once block k - slots is
+  // written.
+  const long long slotCount = std::min(
+      blocks, std::max<long long>(kSlotsPerThread * workers, static_cast<long long>(kTextMemory / TextRoom(perBlock))));
   struct Slot {
     std::unique_ptr<char[]> text;
     std::size_t size = 0;
@@ -342,70 +347,67 @@ GridEnd WriteAsciiGrid(const GridComputation& grid, int threads, platform::ByteS
   for (auto& v : values) v = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(perBlock));
 
   std::mutex lock;
-  std::condition_variable changed;
-  long long next = 0;     // the next block to compute
-  long long written = 0;  // the blocks written, in order
-  bool writing = false;   // a thread is writing the ready blocks
+  std::condition_variable blockDone;  // the writer waits for the block that is due
+  std::condition_variable slotFree;   // the computing threads wait for a slot
+  long long next = 0;                 // the next block to compute
+  long long written = 0;              // the blocks written, in order
   GridEnd end = GridEnd::Completed;
 
-  auto work = [&](int worker) {
+  // The computing threads take the blocks in order; the calling thread
+  // writes them in order as they are done, so that no computing thread
+  // waits for a write.
+  auto compute = [&](int worker) {
     double* const cellValues = values[static_cast<std::size_t>(worker)].get();
     for (;;) {
       long long block = 0;
       {
         std::unique_lock<std::mutex> held(lock);
-        changed.wait(held, [&] { return end != GridEnd::Completed || next >= blocks || next - written < slotCount; });
+        slotFree.wait(held, [&] { return end != GridEnd::Completed || next >= blocks || next - written < slotCount; });
         if (end != GridEnd::Completed || next >= blocks) return;
         block = next++;
       }
       const long long first = block * perBlock;
       const long long count = std::min(perBlock, cells - first);
       Slot& slot = slots[static_cast<std::size_t>(block % slotCount)];
-      if (!grid.Cells(first, count, cellValues)) {
-        const std::lock_guard<std::mutex> held(lock);
-        if (end == GridEnd::Completed) end = GridEnd::InvalidAquifer;
-        changed.notify_all();
+      const bool ok = grid.Cells(first, count, cellValues);
+      if (ok) {
+        slot.size =
+            static_cast<std::size_t>(FormatCells(layout, first, count, cellValues, slot.text.get()) - slot.text.get());
+      }
+      const std::lock_guard<std::mutex> held(lock);
+      if (!ok && end == GridEnd::Completed) end = GridEnd::InvalidAquifer;
+      slot.ready = ok;
+      if (!ok || block == written) blockDone.notify_one();
+      if (!ok) {
+        slotFree.notify_all();
         return;
       }
-      slot.size =
-          static_cast<std::size_t>(FormatCells(layout, first, count, cellValues, slot.text.get()) - slot.text.get());
-      long long done = 0;
-      {
-        std::unique_lock<std::mutex> held(lock);
-        slot.ready = true;
-        // Whoever finishes the block that is due writes it, and every
-        // block after it that is ready by then.
-        if (!writing && block == written) {
-          writing = true;
-          while (end == GridEnd::Completed && written < blocks &&
-                 slots[static_cast<std::size_t>(written % slotCount)].ready) {
-            Slot& due = slots[static_cast<std::size_t>(written % slotCount)];
-            held.unlock();
-            bool ok = false;
-            try {
-              ok = sink.write(std::string_view(due.text.get(), due.size));
-            } catch (const std::bad_alloc&) {  // standard output held in memory
-            }
-            held.lock();
-            due.ready = false;
-            ++written;
-            if (!ok && end == GridEnd::Completed) end = GridEnd::WriteFailed;
-            changed.notify_all();
-          }
-          writing = false;
-        }
-        done = written;
-      }
-      if (worker == 0 && progress) progress(static_cast<int>(std::min(done * perBlock, cells) / layout.columns));
     }
   };
   {
-    std::vector<std::jthread> helpers;
-    helpers.reserve(static_cast<std::size_t>(workers - 1));
-    for (int i = 1; i < workers; ++i) helpers.emplace_back(work, i);
-    work(0);
+    std::vector<std::jthread> computing;
+    computing.reserve(static_cast<std::size_t>(workers));
+    for (int i = 0; i < workers; ++i) computing.emplace_back(compute, i);
+    std::unique_lock<std::mutex> held(lock);
+    while (written < blocks) {
+      Slot& due = slots[static_cast<std::size_t>(written % slotCount)];
+      blockDone.wait(held, [&] { return end != GridEnd::Completed || due.ready; });
+      if (end != GridEnd::Completed) break;
+      held.unlock();
+      bool ok = false;
+      try {
+        ok = sink.write(std::string_view(due.text.get(), due.size));
+      } catch (const std::bad_alloc&) {  // standard output held in memory
+      }
+      if (progress) progress(static_cast<int>(std::min((written + 1) * perBlock, cells) / layout.columns));
+      held.lock();
+      due.ready = false;
+      ++written;
+      if (!ok) end = GridEnd::WriteFailed;
+      slotFree.notify_all();
+      if (!ok) break;
+    }
   }  // joins
-  if (end == GridEnd::Completed && progress) progress(layout.rows);
   return end;
 }
 
