@@ -12,6 +12,7 @@
 #include <mutex>
 #include <new>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "simulation/drawdown_run.h"
@@ -387,7 +388,14 @@ GridEnd WriteAsciiGrid(const GridComputation& grid, int threads, platform::ByteS
   {
     std::vector<std::jthread> computing;
     computing.reserve(static_cast<std::size_t>(workers));
-    for (int i = 0; i < workers; ++i) computing.emplace_back(compute, i);
+    for (int i = 0; i < workers; ++i) {
+      try {
+        computing.emplace_back(compute, i);
+      } catch (const std::system_error&) {  // no more threads: those started do it all
+        if (computing.empty()) throw;
+        break;
+      }
+    }
     std::unique_lock<std::mutex> held(lock);
     while (written < blocks) {
       Slot& due = slots[static_cast<std::size_t>(written % slotCount)];
