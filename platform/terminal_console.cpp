@@ -76,8 +76,8 @@ void EndShellFromSignal() {
   // program's child), so that the terminal surely comes back.
   for (int waited = 0; waited < 100; ++waited) {
     if (waitpid(group, nullptr, WNOHANG) != 0) break;
-    const struct timespec pause {0, 10'000'000};
-    nanosleep(&pause, nullptr);
+    const struct timespec tick {0, 10'000'000};
+    nanosleep(&tick, nullptr);
   }
   GiveTerminalTo(getpgrp());
 }
