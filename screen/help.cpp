@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -112,8 +113,9 @@ void ShowHelp(const std::string& name) {
   const std::uint8_t attr = TextAttr();
 
   const std::string_view fileName = WithoutTrailingBlanks(name);
-  const std::optional<std::string> path = platform::FindDataFile(
-      std::string(fileName), {platform::StartDirectory(), platform::InstalledDataDirectory()});
+  std::vector<std::string> directories{platform::StartDirectory()};
+  for (std::string& directory : platform::InstalledDataDirectories()) directories.push_back(std::move(directory));
+  const std::optional<std::string> path = platform::FindDataFile(std::string(fileName), directories);
   platform::TextReader reader;
   HelpHeading heading;
   if (!path || (!reader.open(*path) && reader.openStatus() != platform::FileStatus::TooLarge)) {
