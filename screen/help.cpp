@@ -45,12 +45,10 @@ void ShowHelpFileMissing() {
 // A help file the viewer cannot lay out. The user may be in the middle of
 // entering a well field, so this is reported and the program goes on.
 void ShowHelpFileMalformed(std::string_view name) {
-  constexpr int kInsideWidth = 78;  // the box spans the screen
   std::string text = "Help file ";
   text += name;
   text += " is not in the right format - Press any key";
-  if (text.size() > kInsideWidth) text.resize(kInsideWidth);
-  MessageBox(1, 11, 80, 13, text);
+  MessageBox(1, 11, 80, 13, text);  // whole: a long name takes another row
 }
 
 // Four numbers, then the rest of that line as the title (with the blank

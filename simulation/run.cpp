@@ -29,7 +29,7 @@ std::string NamingText(std::string_view before, const std::string& name, std::st
   std::string text(before);
   text += shown;
   text += after;
-  return text.substr(0, kInside);
+  return text;  // whole: a longer text takes more rows of its box
 }
 
 void ErrorMessage(const std::string& text) { MessageBox(1, 11, 80, 13, text); }
