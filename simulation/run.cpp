@@ -175,6 +175,7 @@ RunEnd PrinterRun() {
     ErrorMessage(NamingText("Printing to ", printerDevice.path(),
                             " failed: " + platform::ErrorText(printerDevice.error()) + " - report incomplete"));
   }
+  if (end == RunEnd::Completed) StatusNote("Report printed to ", printerDevice.path());
   return end;
 }
 

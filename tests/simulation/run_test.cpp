@@ -231,6 +231,32 @@ TEST_F(ReportTest, SpoolFileThatCannotBeOpenedIsNamed) {
   EXPECT_NE(dir.read("missing/kelo.prn").find("Results:"), std::string::npos);
 }
 
+// The spool moved away (as after `lp -o raw kelo.prn && mv ...`) or removed
+// between two reports: the next report goes to a new kelo.prn, not into the
+// file that was open. After each report a note says where it went, for two
+// seconds (StatusNote).
+TEST_F(ReportTest, ASpoolMovedAwayOrRemovedIsMadeAnew) {
+  auto report = [&] {
+    vc.resetCounters();
+    test::TypeKeys(vc, "Field<Enter>y");
+    RunAction(17);
+    EXPECT_EQ(vc.delays(), std::vector<int>(20, 100));
+  };
+  report();
+  const std::string first = dir.read("kelo.prn");
+  ASSERT_NE(first.find("Results:"), std::string::npos);
+  fs::rename(spool, dir.path() / "sent.prn");
+  report();
+  EXPECT_EQ(dir.read("sent.prn"), first);
+  EXPECT_EQ(dir.read("kelo.prn").size(), first.size());
+  fs::remove(spool);
+  report();
+  EXPECT_EQ(dir.read("kelo.prn").size(), first.size());
+  report();  // the same file again: appended
+  EXPECT_EQ(dir.read("kelo.prn").size(), 2 * first.size());
+  EXPECT_EQ(dir.read("sent.prn"), first);
+}
+
 TEST_F(ReportTest, FailedPrintingSaysTheReportIsIncomplete) {
   {
     // A file size limit makes every write past 10 bytes fail (EFBIG).
