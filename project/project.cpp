@@ -94,7 +94,7 @@ void Load() {
   std::string bytes;
   const platform::FileStatus read = platform::ReadRegularFile(path, kMaxProjectFileBytes, bytes);
   if (read != platform::FileStatus::Ok && read != platform::FileStatus::TooLarge) {
-    NoticeBox(1, 11, 80, 13, " File does not exist.  <press return> ");
+    NoticeBox(1, 11, 80, 13, " File does not exist: " + platform::Cp437FromUtf8(path, path.size()) + "  <press return> ");
     f.mainFileName = remembered;
     return;
   }

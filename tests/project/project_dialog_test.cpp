@@ -127,7 +127,7 @@ TEST_F(ProjectDialogTest, LoadReplacesTheWellFieldOnlyFromAGoodFile) {
   expectUnchanged();
 
   EXPECT_FALSE(Run(LoadProject, "missing<Enter>"));
-  EXPECT_TRUE(Showed(12, " File does not exist.  <press return> "));
+  EXPECT_TRUE(Showed(12, " File does not exist: missing.kel  <press return> "));
   ASSERT_TRUE(Run(LoadProject, "missing<Enter><Enter>"));
   expectUnchanged();
 
