@@ -455,6 +455,42 @@ TEST_F(RunTest, SelectWellScrollsThroughTwelvePoints) {
   EXPECT_EQ(SelectObservationPoint(), 1);
 }
 
+// Among many points: PgDn and PgUp move by the ten rows shown, End goes to
+// the last, and typing the first characters of a name goes to it.
+TEST_F(RunTest, SelectWellPagesAndFindsTypedNames) {
+  wellField.observationPointCount = 0;
+  for (int i = 1; i <= 441; ++i) AddPoint(("Grid# " + std::to_string(i)).c_str(), i, 0);
+  auto row = [&](int r) { return ExhaustedRow(7 + r).substr(14, 10); };
+  struct Case {
+    const char* keys;
+    int chosen;
+    const char* firstRow;  // the name on the list's first row
+  } cases[] = {
+      {"<PgDn>", 11, "Grid# 11  "},
+      {"<PgDn><PgDn><PgUp>", 11, "Grid# 11  "},
+      {"<Down><Down><PgDn>", 13, "Grid# 11  "},
+      {"<End>", 441, "Grid# 432 "},
+      {"<End><PgUp>", 431, "Grid# 422 "},
+      {"<End><PgDn><Home>", 1, "Grid# 1   "},
+      {"<PgUp>", 1, "Grid# 1   "},
+      {"Grid# 221", 221, "Grid# 212 "},
+      {"grid# 22", 22, "Grid# 13  "},  // letters in either case
+      {"Grid# 4<Down>Grid# 40", 40, "Grid# 31  "},
+  };
+  for (const Case& c : cases) {
+    test::TypeKeys(vc, std::string(c.keys) + "<Enter>");
+    EXPECT_EQ(SelectObservationPoint(), c.chosen) << c.keys;
+    test::TypeKeys(vc, c.keys);
+    EXPECT_THROW(SelectObservationPoint(), ScriptExhausted);
+    EXPECT_EQ(row(1), c.firstRow) << c.keys;
+  }
+  EXPECT_EQ(vc.errorTones(), 0);
+  // A name that begins with nothing typed beeps and stays.
+  test::TypeKeys(vc, "<Down>Q<Enter>");
+  EXPECT_EQ(SelectObservationPoint(), 2);
+  EXPECT_EQ(vc.errorTones(), 1);
+}
+
 TEST_F(RunTest, ElevationOfZ) {
   test::TypeKeys(vc, "250<Enter>");
   RunAction(43);
