@@ -64,7 +64,7 @@ CLI::Validator TitleLength() {
         return "the title has " + std::to_string(title.size()) + " characters; at most " + std::to_string(kMaxTitle) +
                " fit";
       },
-      "at most 60 characters");
+      "");  // the option's own help says it
 }
 
 int Dispatch(CLI::App& app, const Request& request) {
@@ -104,7 +104,7 @@ int Main(const std::vector<std::string>& arguments) {
         "run", "Run a project and write its X,Y,Z file, time-drawdown file or report, as the menus write them");
     run->add_option("PROJECT", request.run.project, "the project file (.kel)")->required();
     CLI::Option* xyz = run->add_option("--xyz", request.run.xyz,
-                    "write the X,Y,Z file (a project of one time step) to this file, - for standard output");
+                    "write the X,Y,Z file (after the last time step, or --step) to this file, - for standard output");
     run->add_option("--elevation", request.run.elevation, "the elevation of Z for the X,Y,Z file (default 0)")
         ->check(CLI::Range(0, 32767))
         ->needs(xyz);
