@@ -87,11 +87,12 @@ if not pump(rb"raph colors"):
     fail("no options menu")
 mark = len(out)
 os.write(fd, b"g")
-pump(rb"\x1bP[0-9;]*q|\xe2\x96[\x80-\x9f]|No Hardware detected", 10.0)
+symbols = rb"\xe2\x96[\x80-\x9f]|\xe2[\xa0-\xa3][\x80-\xbf]"  # block elements or braille
+pump(rb"\x1bP[0-9;]*q|" + symbols + rb"|No Hardware detected", 10.0)
 shown = out[mark:]
 if re.search(rb"\x1bP[0-9;]*q", shown):
     found.append("sixels")
-elif re.search(rb"\xe2\x96[\x80-\x9f]", shown):
+elif re.search(symbols, shown):
     found.append("symbols")
 elif b"No Hardware detected" in shown:
     found.append("none")

@@ -37,7 +37,7 @@ TEST(PictureLabels, GoToTheNearestCells) {
       {"centred on its box's middle", {{300, 0, 40, 20, false, 3, "ab"}}, 0, 39, "ab", false},
       {"the row through the middle", {{0, 470, 8, 8, false, 3, "x"}}, 24, 0, "x", false},
       {"cut at the right edge", {{624, 0, 24, 8, false, 3, "abc"}}, 0, 78, "ab", false},
-      {"vertical, reading upward", {{1, 200, 8, 24, true, 3, "abc"}}, 10, 0, "cba", true},
+      {"vertical, read from the top", {{1, 200, 8, 24, true, 3, "abc"}}, 10, 0, "abc", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
