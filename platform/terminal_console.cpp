@@ -313,14 +313,21 @@ void TerminalConsole::drawPictureCell(int row, int column, wchar_t symbol, int f
     // Without pairs for light backgrounds, a light background is drawn as
     // the foreground of a reversed pair (a light foreground on it then
     // shows in its dark form).
+    if (foreground < 0) foreground = background;
     if (background >= 8 && !brightBackgrounds_) {
       pair = PairFor(background, foreground & 7, true);
       attrs |= A_REVERSE;
     } else {
       pair = PairFor(foreground, background, true);
     }
+  } else if (color_ && foreground < 0 && background >= 8) {
+    // A blank whose background is all that shows: the light colour as the
+    // bold foreground of a reversed pair, which eight-colour terminals show
+    // bright.
+    pair = PairFor(background & 7, 0, false);
+    attrs |= A_REVERSE | A_BOLD;
   } else if (color_) {
-    pair = PairFor(foreground, background & 7, false);
+    pair = PairFor(foreground & 15, background & 7, false);
     if (foreground & 8) attrs |= A_BOLD;
   }
   if (utf8_) {

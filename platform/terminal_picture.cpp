@@ -91,7 +91,7 @@ void TerminalPicture::paint(const PictureSource& screen, bool full) {
   }
   // Where the image does not reach, the cells show its background.
   for (int row = 1; row <= kScreenRows; ++row)
-    for (int column = 1; column <= kScreenColumns; ++column) drawCell_(row, column, L' ', background, background);
+    for (int column = 1; column <= kScreenColumns; ++column) drawCell_(row, column, L' ', -1, background);
   refresh();
   // A new image covers the one shown: nothing to remove first.
   WriteToTerminal(renderer_.imageBytes());

@@ -13,7 +13,8 @@ namespace kelo::platform {
 class PictureSource;  // platform/console.h
 
 // Draws one character cell of a picture through curses, at (row, column)
-// counted from 1, in PC colours 0-15.
+// counted from 1, in PC colours 0-15; a foreground of -1 is a blank whose
+// background is all that shows (around an image).
 using DrawPictureCell = std::function<void(int row, int column, wchar_t symbol, int foreground, int background)>;
 
 class TerminalPicture {
