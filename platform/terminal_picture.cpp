@@ -64,9 +64,14 @@ TerminalPicture::TerminalPicture(PictureMode mode, SymbolSet symbols, DrawPictur
 
 void TerminalPicture::paint(const PictureSource& screen, bool full) {
   const std::uint64_t checksum = PictureChecksum(screen);
-  const bool changed = !rendered_ || checksum != checksum_;
+  // An image is as many pixels as the cells it covers: a terminal whose
+  // cells changed size (a new font) needs it anew.
+  const CellPixels pixels = renderer_.mode() == PictureMode::Symbols ? CellPixels{} : TerminalCellPixels(STDOUT_FILENO);
+  const bool changed =
+      !rendered_ || checksum != checksum_ || pixels.width != cell_.width || pixels.height != cell_.height;
   if (changed) {
-    if (renderer_.mode() != PictureMode::Symbols) renderer_.setCellPixels(TerminalCellPixels(STDOUT_FILENO));
+    cell_ = pixels;
+    renderer_.setCellPixels(pixels);
     rendered_ = renderer_.render(screen, kScreenColumns, kScreenRows);
     if (!rendered_) return;
     checksum_ = checksum;

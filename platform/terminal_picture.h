@@ -36,6 +36,7 @@ class TerminalPicture {
   DrawPictureCell drawCell_;
   bool rendered_ = false;
   std::uint64_t checksum_ = 0;
+  CellPixels cell_{};  // the terminal's cell size the image was made for
   bool imageShown_ = false;
 };
 
