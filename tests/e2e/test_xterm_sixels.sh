@@ -6,7 +6,8 @@
 # colours, and the text row below it in the picture's background.
 # Needs Xvfb, xterm (with the 10x20 font of xfonts-base), xdotool and
 # ImageMagick's import and convert; without them the test fails. Set
-# KELO_E2E_SHOT to a file name to keep the screenshot.
+# KELO_E2E_SHOT to a file name (NAME.png) to keep the screenshots (the
+# colour screen's as NAME-colours.png).
 set -euo pipefail
 
 KELO_BIN="$(realpath "$1")"
@@ -69,28 +70,38 @@ xterm -ti vt340 -geometry 80x25+0+0 -fn 10x20 -xrm 'XTerm*decTerminalID: vt340' 
   -l -lf "$log" -e bash "$dir/run.sh" >"$dir/xterm.out" 2>&1 &
 xterm_pid=$!
 
-logged() { [ -f "$log" ] && LC_ALL=C grep -aqF -- "$1" "$log"; }
+# What kelo wrote since the last key, and waiting for a text in it.
+offset=0
+since_key() { tail -c +$((offset + 1)) "$log" 2>/dev/null; }
+logged() { since_key | LC_ALL=C grep -aqF -- "$1"; }
 wait_logged() { poll 150 logged "$1" || fail "timed out waiting for: $1"; }
 find_window() { window="$(xdotool search --onlyvisible --class xterm 2>/dev/null | head -n 1)"; [ -n "$window" ]; }
 poll 150 find_window || fail "no xterm window"
 xdotool windowfocus --sync "$window"
-key() { xdotool key --delay 30 "$@"; }
+key() {
+  offset=$(stat -c %s "$log" 2>/dev/null || echo 0)
+  xdotool key --delay 30 "$@"
+}
+typed() {
+  offset=$(stat -c %s "$log" 2>/dev/null || echo 0)
+  xdotool type --delay 30 "$@"
+}
 
 wait_logged "<press return>"
 key Return
 wait_logged "F10: Quit"
 key F7
 wait_logged "Enter File Name"
-xdotool type --delay 30 demo
+typed demo
 key Return
 wait_logged "demo.dat"
 key F8
 wait_logged "Enter title:"
-xdotool type --delay 30 "Demo well"
+typed "Demo well"
 key Return
 
 # The sixel image, whole: its start and its end after it.
-sixel_done() { LC_ALL=C grep -aq $'\x1bP0;1;0q.*\x1b\\\\' "$log"; }
+sixel_done() { since_key | LC_ALL=C grep -aq $'\x1bP0;1;0q.*\x1b\\\\'; }
 poll 150 sixel_done || fail "no sixel image written"
 sleep 1  # xterm draws it
 import -window "$window" "$dir/shot.png"
@@ -131,8 +142,25 @@ white_below=$(count 800x18+0+481 255 255 255)
 [ "$white_below" -ge 14000 ] || fail "below the picture: $white_below white pixels"
 echo "xterm VT340 at 80 x 25: border top $top, bottom $bottom, left $left; title $title; curve $curve; grid $grid"
 
-# A key brings the text page back; F10 and y end kelo.
+# A key brings the text page back. The graph colour screen (Options, g)
+# is whole too: the first band's top edge in the graph text colour (dark
+# grey) on row 0, the last band's bottom edge in the plot colour (light
+# blue) on row 473.
 key x
+wait_logged "F10: Quit"
+key o
+wait_logged "raph colors"
+key g
+poll 150 sixel_done || fail "no sixel image of the graph colour screen"
+sleep 1
+rm -f "$dir/shot.png"
+import -window "$window" "$dir/shot.png"
+[ -n "${KELO_E2E_SHOT:-}" ] && cp "$dir/shot.png" "${KELO_E2E_SHOT%.png}-colours.png"
+band_top=$(count 640x1+0+0 85 85 85)
+band_bottom=$(count 640x1+0+473 85 85 255)
+[ "$band_top" -ge 630 ] || fail "the colour screen's first band shows $band_top dark grey pixels on top"
+[ "$band_bottom" -ge 630 ] || fail "the colour screen's last band shows $band_bottom light blue pixels at its bottom"
+key Q
 sleep 0.5
 key F10
 wait_logged "Quit?"
