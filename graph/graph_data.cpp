@@ -1,5 +1,6 @@
 #include "graph/graph_data.h"
 
+#include <cerrno>
 #include <new>
 
 #include "platform/text_reader.h"
@@ -83,22 +84,27 @@ GraphLoadOutcome ReadGraphRecords(platform::TextReader& file, GraphData& data, s
 
 namespace {
 
-// Opens a graph file: Loaded when open, else CannotOpen or OutOfMemory.
-GraphLoadOutcome OpenGraphFile(platform::TextReader& file, const std::string& path, std::size_t maxBytes) {
+// Opens a graph file: Loaded when open, else CannotOpen or OutOfMemory,
+// with the reason in `reason` when it is given.
+GraphLoadOutcome OpenGraphFile(platform::TextReader& file, const std::string& path, std::size_t maxBytes,
+                               std::string* reason = nullptr) {
+  if (reason != nullptr) reason->clear();
   try {
     if (file.open(path, maxBytes)) return GraphLoadOutcome::Loaded;
   } catch (const std::bad_alloc&) {
     return GraphLoadOutcome::OutOfMemory;
   }
+  if (reason != nullptr) *reason = platform::ReadFailureText(path, file.openStatus(), errno, maxBytes);
   return file.openStatus() == platform::FileStatus::TooLarge ? GraphLoadOutcome::OutOfMemory
                                                               : GraphLoadOutcome::CannotOpen;
 }
 
 }  // namespace
 
-GraphLoadOutcome LoadGraphFile(const std::string& path, GraphData& data, const GraphFileLimits& limits) {
+GraphLoadOutcome LoadGraphFile(const std::string& path, GraphData& data, const GraphFileLimits& limits,
+                               std::string* reason) {
   platform::TextReader file;
-  const GraphLoadOutcome opened = OpenGraphFile(file, path, limits.bytes);
+  const GraphLoadOutcome opened = OpenGraphFile(file, path, limits.bytes, reason);
   if (opened != GraphLoadOutcome::Loaded) {
     if (opened == GraphLoadOutcome::OutOfMemory) Discard(data);
     return opened;

@@ -328,7 +328,10 @@ bool ReportHeader(OutputBuffer& out, int& lineCounter) {
 }
 
 bool OpenOutputFile(const std::string& name, platform::StagedFile& file) {
-  if (platform::PathExists(name)) {
+  // Only a file is asked about, readable or not. A directory, a named pipe
+  // or a device of that name is no file to overwrite and is refused at once
+  // below, as the project save does.
+  if (platform::RegularFileExists(name)) {
     char answer = 'N';
     AskYesNo(1, 11, 80, 13, "File already exists.  Overwrite it (Y/N)?", answer);
     if (answer == 'N') return true;
