@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <new>
 
+#include "platform/cp437.h"
 #include "platform/text_reader.h"
 #include "screen/file_picker.h"
 #include "screen/screen.h"
@@ -22,9 +23,10 @@ void Discard(GraphData& data) {
   data.loaded = false;
 }
 
-void ShowFailure(GraphLoadOutcome outcome) {
+// `path`: the file looked for, named in the message of a file not there.
+void ShowFailure(GraphLoadOutcome outcome, const std::string& path = "") {
   if (outcome == GraphLoadOutcome::CannotOpen)
-    NoticeBox(1, 11, 80, 13, GraphLoadMessage(outcome));
+    NoticeBox(1, 11, 80, 13, "File does not exist: " + platform::Cp437FromUtf8(path, path.size()) + "  <press return>");
   else
     MessageBox(1, 11, 80, 13, GraphLoadMessage(outcome));
 }
@@ -133,7 +135,7 @@ void ReadPickedGraphFile(bool cancelled, std::string& graphFileName, const std::
     // The file is read whole when opened: one too big is out of memory, and
     // the earlier graph is gone as after any failed read.
     if (opened == GraphLoadOutcome::OutOfMemory) ReleaseGraphData();
-    ShowFailure(opened);
+    ShowFailure(opened, graphFileName);
     graphFileName = savedName;
     return;
   }
