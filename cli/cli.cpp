@@ -43,6 +43,7 @@ struct Request {
   GraphOptions graph;
   PreviewOptions preview;
   GridOptions grid;
+  MapOptions map;
 };
 
 // Help and version text; as GNU programs do, one that cannot be written
@@ -62,6 +63,7 @@ int Dispatch(CLI::App& app, const Request& request) {
   if (app.got_subcommand("graph")) return GraphCommand(request.graph);
   if (app.got_subcommand("preview")) return PreviewCommand(request.preview);
   if (app.got_subcommand("grid")) return GridCommand(request.grid);
+  if (app.got_subcommand("map")) return MapCommand(request.map);
   if (request.project.empty()) return RunFullScreen(nullptr);
   const auto field = ReadProject(request.project);
   if (!field) return kExitFailure;
@@ -102,6 +104,9 @@ int Main(const std::vector<std::string>& arguments) {
     CLI::Option* report = run->add_option("--report", request.run.report,
                     "write the printed report (the bytes sent to the printer) to this file, - for standard output");
     run->add_option("--title", request.run.title, "the title of the report (at most 60 characters)")->needs(report);
+    run->add_option("--csv", request.run.csv,
+                    "write the drawdown of every observation point and time step, with each pumping well's share, "
+                    "as a CSV table to this file, - for standard output");
 
     CLI::App* graph =
         app.add_subcommand("graph", "Plot a time-drawdown file as the graph command draws it, 640 x 480, as a PNG");
@@ -129,7 +134,36 @@ int Main(const std::vector<std::string>& arguments) {
                      "write the water level: this elevation less the drawdown (default: the drawdown)");
     grid->add_option("--threads", request.grid.threads, "threads to compute on (default: all cores)")
         ->check(CLI::NonNegativeNumber);
-    grid->add_option("--asc", request.grid.asc, "the ESRI ASCII grid to write, - for standard output")->required();
+    grid->add_option("--asc", request.grid.asc, "the ESRI ASCII grid to write, - for standard output");
+    grid->add_option("--tif", request.grid.tif, "write the grid as a GeoTIFF (32-bit float, no data where dewatered)");
+    grid->add_option("--contours", request.grid.contours,
+                     "write the contour lines (attribute drawdown_ft) to this .gpkg, .geojson or .shp file");
+    grid->add_option("--interval", request.grid.interval,
+                     "ft between contour lines (default: a round interval giving about ten lines)");
+    grid->add_option("--wells", request.grid.wells,
+                     "write the pumping wells and the observation points as points to this .gpkg, .geojson or .shp "
+                     "file (the points go to NAME_observation.geojson or .shp beside one of those)");
+    grid->add_option("--crs", request.grid.crs,
+                     "the coordinate system of the layers, e.g. EPSG:2229 (default: none, as in the ASCII grid)");
+
+    CLI::App* map = app.add_subcommand(
+        "map", "Draw the drawdown at one time as a contour map (PNG, SVG or PDF), with the wells, legend and title");
+    map->add_option("PROJECT", request.map.project, "the project file (.kel)")->required();
+    map->add_option("OUT", request.map.output, "the map to write: .png, .svg or .pdf; - for standard output")
+        ->required();
+    map->add_option("--format", request.map.format, "png, svg or pdf (default: by the extension of OUT)");
+    map->add_option("--time", request.map.time, "days into the run (default: the end of the last time step)");
+    map->add_option("--step", request.map.step, "the end of this time step (1, 2, ...) instead of --time");
+    map->add_option("--extent", request.map.extent,
+                    "XMIN YMIN XMAX YMAX in ft (default: the pumping wells with a margin)")
+        ->expected(4);
+    map->add_option("--cell", request.map.cell, "the side of a grid cell, ft (default: 1/400 of the map's side)");
+    map->add_option("--interval", request.map.interval,
+                    "ft between contour lines (default: a round interval giving about ten lines)");
+    map->add_option("--size", request.map.size, "WIDTHxHEIGHT or WIDTH of a PNG in pixels (default 1650x1275)");
+    map->add_option("--title", request.map.title, "the project's name in the title block (default: the file's name)");
+    map->add_option("--threads", request.map.threads, "threads to compute on (default: all cores)")
+        ->check(CLI::NonNegativeNumber);
 
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

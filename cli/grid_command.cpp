@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/grid.h"
+#include "cli/grid_layers.h"
 #include "cli/progress.h"
 #include "cli/project_input.h"
 #include "cli/report.h"
@@ -36,7 +37,13 @@ int GridCommand(const GridOptions& options) {
     return kExitUsage;
   }
 
-  if (OutputIsInput(options.project, options.asc)) return kExitUsage;
+  if (options.asc.empty() && !GridLayersWanted(options)) {
+    ReportError("grid: give at least one of --asc, --tif, --contours and --wells");
+    return kExitUsage;
+  }
+  std::string crsWkt;
+  if (const int code = CheckGridLayers(options, crsWkt); code != kExitSuccess) return code;
+  if (!options.asc.empty() && OutputIsInput(options.project, options.asc)) return kExitUsage;
   const auto field = ReadProject(options.project);
   if (!field) return kExitFailure;
   std::string message;
@@ -47,18 +54,23 @@ int GridCommand(const GridOptions& options) {
   }
   GridRequest request;
   request.time = options.time ? *options.time : LastStepTime(*field);
-  request.elevation = options.elevation;
+  // The layers take the drawdowns and make the water levels from them.
+  request.elevation = GridLayersWanted(options) ? std::nullopt : options.elevation;
   request.threads = options.threads;
   Progress progress("grid", layout->rows);
   request.progress = [&](int rows) { progress.Update(rows); };
-  const auto values = ComputeGrid(*field, *layout, request, message);
+  auto values = ComputeGrid(*field, *layout, request, message);
   progress.Finish();
   if (!values) {
     ReportError(options.project, message);
     return kExitFailure;
   }
+  if (GridLayersWanted(options)) {
+    const int code = WriteGridLayers(options, *field, *layout, values->values, request.time, crsWkt);
+    if (code != kExitSuccess) return code;
+  }
   std::string error;
-  if (!platform::WriteOutput(options.asc, FormatAsciiGrid(*layout, *values, options.threads), error)) {
+  if (!options.asc.empty() && !platform::WriteOutput(options.asc, FormatAsciiGrid(*layout, *values, options.threads), error)) {
     ReportOutputError(options.asc, error);
     return kExitFailure;
   }
