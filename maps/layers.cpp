@@ -56,7 +56,17 @@ class GdalMessages {
   static void CPL_STDCALL Handle(CPLErr level, CPLErrorNum, const char* message) {
     auto* self = static_cast<GdalMessages*>(CPLGetErrorHandlerUserData());
     if (level < CE_Failure) return;
-    if (!self->failed_) self->first_ = message != nullptr ? message : "";
+    if (!self->failed_) {
+      std::string_view text = message != nullptr ? message : "";
+      // libtiff's messages start with the name of the function that failed.
+      const std::size_t colon = text.find(':');
+      if (colon != std::string_view::npos && colon > 0 &&
+          text.substr(0, colon).find_first_of(" /.") == std::string_view::npos) {
+        text.remove_prefix(colon + 1);
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+      }
+      self->first_ = text;
+    }
     self->failed_ = true;
   }
 

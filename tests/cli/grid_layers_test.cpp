@@ -181,6 +181,32 @@ TEST(GridLayersTest, DewateredCellsHoldNoData) {
   }
 }
 
+TEST(GridLayersTest, AFullDiskLeavesTheOldFilesAndGdalSpeaksAsKelo) {
+  kelo::test::TempDir dir;
+  SaveProject(dir, "five.kel", SmallField(5));
+  for (const char* name : {"d.tif", "c.gpkg", "w.shp"}) dir.write(name, "old");
+  const std::vector<std::string> grid = {"grid", "five.kel", "--cell", "5", "--extent", "0", "0", "2000", "1000"};
+  const std::vector<std::vector<std::string>> outputs = {
+      {"--tif", "d.tif"}, {"--contours", "c.gpkg", "--interval", "1"}, {"--wells", "w.shp"}};
+  for (const auto& output : outputs) {
+    std::vector<std::string> arguments = grid;
+    arguments.insert(arguments.end(), output.begin(), output.end());
+    Outcome o;
+    {
+      kelo::test::FileSizeLimit limit(output[0] == "--wells" ? 100 : 20000);
+      ASSERT_TRUE(limit.set());
+      o = Kelo(arguments);
+    }
+    EXPECT_EQ(o.code, kExitFailure) << output[1];
+    // The wells' file or the observation points' beside it.
+    EXPECT_EQ(o.err.rfind("kelo: " + output[1].substr(0, 1), 0), 0u) << o.err;
+    EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;  // one line, in Kelo's words only
+    EXPECT_EQ(o.err.find(".XXXXXX"), std::string::npos) << o.err;
+    EXPECT_EQ(dir.read(output[1]), "old");
+  }
+  EXPECT_EQ(FileCount(dir), 4u);
+}
+
 TEST(GridLayersTest, Refusals) {
   kelo::test::TempDir dir;
   SaveProject(dir, "one.kel", SmallField(1));

@@ -179,6 +179,24 @@ TEST(MapCommandTest, AnUnconfinedRunShowsItsDewateredCells) {
   EXPECT_GT(grey, 10);
 }
 
+TEST(MapCommandTest, AFullDiskLeavesTheOldMap) {
+  kelo::test::TempDir dir;
+  SaveProject(dir, "five.kel", SmallField(5));
+  for (const char* name : {"m.png", "m.pdf"}) {
+    dir.write(name, "old");
+    Outcome o;
+    {
+      kelo::test::FileSizeLimit limit(5000);
+      ASSERT_TRUE(limit.set());
+      o = Kelo({"map", "five.kel", name});
+    }
+    EXPECT_EQ(o.code, kExitFailure);
+    EXPECT_EQ(o.err, "kelo: " + std::string(name) + ": File too large\n");
+    EXPECT_EQ(dir.read(name), "old");
+  }
+  EXPECT_EQ(FileCount(dir), 3u);
+}
+
 TEST(MapCommandTest, Refusals) {
   kelo::test::TempDir dir;
   SaveProject(dir, "five.kel", SmallField(5));
