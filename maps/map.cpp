@@ -133,6 +133,7 @@ double TextWidth(cairo_t* cr, const std::string& text) {
 void Text(cairo_t* cr, const std::string& text, double x, double y, double align = 0) {
   cairo_move_to(cr, x - align * TextWidth(cr, text), y);
   cairo_show_text(cr, text.c_str());
+  cairo_new_path(cr);  // no current point for the next shape to start from
 }
 
 // Text with a white halo, so that it reads over the bands and the lines.
@@ -296,8 +297,9 @@ std::vector<Label> PlaceLabels(cairo_t* cr, const std::vector<Polyline>& lines, 
         const double x = line.xy[i - 2] + dx * f;
         const double y = line.xy[i - 1] + dy * f;
         double angle = std::atan2(dy, dx);
-        if (angle > M_PI / 2) angle -= M_PI;
-        if (angle < -M_PI / 2) angle += M_PI;
+        // Upright; a vertical line's label reads upwards.
+        if (angle > M_PI / 2 - 1e-6) angle -= M_PI;
+        if (angle < -M_PI / 2 - 1e-6) angle += M_PI;
         const bool inside = x - half > frame.left && x + half < frame.left + frame.width && y - 6 > frame.top &&
                             y + 6 < frame.top + frame.height;
         bool clear = inside;
@@ -558,10 +560,13 @@ void Drawing::Axes() {
     cairo_move_to(cr_, frame_.left + frame_.width, py);
     cairo_line_to(cr_, frame_.left + frame_.width + 2, py);
     cairo_stroke(cr_);
+    // A label that would reach past the frame's corner into the title is left out.
+    const std::string label = Grouped(y, decimals);
+    if (py - TextWidth(cr_, label) / 2 < frame_.top - 4) continue;
     cairo_save(cr_);
     cairo_translate(cr_, frame_.left - 6, py);
     cairo_rotate(cr_, -M_PI / 2);
-    Text(cr_, Grouped(y, decimals), 0, 0, 0.5);
+    Text(cr_, label, 0, 0, 0.5);
     cairo_restore(cr_);
   }
   Font(cr_, 7.5);
