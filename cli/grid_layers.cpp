@@ -56,6 +56,11 @@ int CheckGridLayers(const GridOptions& options, std::string& crsWkt) {
     }
     if (OutputIsInput(options.project, o.path)) return kExitUsage;
   }
+  if (const auto format = maps::VectorFormatOf(options.wells);
+      format && *format != maps::VectorFormat::GeoPackage &&
+      OutputIsInput(options.project, maps::ObservationLayerPath(options.wells))) {
+    return kExitUsage;
+  }
   if (options.interval && (!(*options.interval > 0) || !std::isfinite(*options.interval))) {
     ReportError("--interval: the contour interval must be a positive number of feet");
     return kExitUsage;

@@ -774,7 +774,8 @@ void Drawing::TitleBlock() {
       {AquiferLine(field_), 7, false},
       {PropertiesLine(field_), 7, false},
       {std::to_string(field_.pumpingWellCount) + (field_.pumpingWellCount == 1 ? " pumping well, " : " pumping wells, ") +
-           std::to_string(field_.observationPointCount) + " observation points",
+           std::to_string(field_.observationPointCount) +
+           (field_.observationPointCount == 1 ? " observation point" : " observation points"),
        6.5, false},
       {"Grid " + std::to_string(g.columns) + " \u00d7 " + std::to_string(g.rows) + " cells of " +
            Grouped(g.cell, std::min(DecimalsOf(g.cell), 3)) + " ft",
