@@ -34,7 +34,8 @@ maps::GridGeometry GeometryOf(const GridLayout& layout) {
 }
 
 bool GridLayersWanted(const GridOptions& options) {
-  return !options.tif.empty() || !options.contours.empty() || !options.wells.empty();
+  return !options.tif.empty() || !options.contours.empty() || !options.wells.empty() ||
+         (!options.crs.empty() && !options.asc.empty() && options.asc != "-");
 }
 
 int CheckGridLayers(const GridOptions& options, std::string& crsWkt) {
@@ -113,6 +114,10 @@ int WriteGridLayers(const GridOptions& options, const WellField& field, const Gr
     if (failed(maps::WriteContours(grid, levels, crsWkt, quantity, options.contours))) return kExitFailure;
   }
   if (!options.wells.empty() && failed(maps::WriteWellLayers(field, time, crsWkt, options.wells))) return kExitFailure;
+  if (!crsWkt.empty() && !options.asc.empty() && options.asc != "-" &&
+      failed(maps::WriteProjectionFile(crsWkt, options.asc))) {
+    return kExitFailure;
+  }
   return kExitSuccess;
 }
 

@@ -26,7 +26,8 @@ std::vector<std::uint8_t> DewateredCells(const WellField& field, const std::vect
 
 maps::GridGeometry GeometryOf(const GridLayout& layout);
 
-// Whether the command asks for a GIS layer.
+// Whether the command asks for a GIS layer (the .prj of the ASCII grid with
+// --crs among them).
 bool GridLayersWanted(const GridOptions& options);
 
 // The command line's part of the layers, before any file is read: the

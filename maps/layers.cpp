@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/batch_io.h"
 #include "platform/staged_file.h"
 #include "platform/staged_path.h"
 
@@ -274,6 +275,24 @@ std::optional<LayerFailure> WriteContours(const GridView& grid, const std::vecto
   }
   raster.reset();
   return Finish(ds, messages, staged);
+}
+
+std::optional<LayerFailure> WriteProjectionFile(const std::string& crsWkt, const std::string& gridPath) {
+  RegisterDrivers();
+  const std::string path = gridPath.substr(0, gridPath.size() - platform::PathExtension(gridPath).size()) + ".prj";
+  GdalMessages messages;
+  const auto srs = ReferenceOf(crsWkt);
+  char* wkt = nullptr;
+  const char* const options[] = {"FORMAT=WKT1_ESRI", nullptr};
+  if (!srs || srs->exportToWkt(&wkt, options) != OGRERR_NONE || wkt == nullptr) {
+    CPLFree(wkt);
+    return LayerFailure{path, "the coordinate system has no form in ESRI's WKT"};
+  }
+  const std::string text(wkt);
+  CPLFree(wkt);
+  std::string error;
+  if (!platform::WriteOutput(path, text, error)) return LayerFailure{path, error};
+  return std::nullopt;
 }
 
 std::string ObservationLayerPath(const std::string& path) {

@@ -54,6 +54,10 @@ std::optional<LayerFailure> WriteContours(const GridView& grid, const std::vecto
 std::optional<LayerFailure> WriteWellLayers(const WellField& field, double time, const std::string& crsWkt,
                                             const std::string& path);
 
+// The coordinate system of the ESRI ASCII grid `gridPath` in the .prj file
+// beside it (ESRI's WKT), which GIS programs read with the grid.
+std::optional<LayerFailure> WriteProjectionFile(const std::string& crsWkt, const std::string& gridPath);
+
 // Where the observation points go beside the wells' layer `path` of a format
 // of one layer a file: wells.geojson gives wells_observation.geojson.
 std::string ObservationLayerPath(const std::string& path);

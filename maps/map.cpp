@@ -503,6 +503,12 @@ void Drawing::Wells() {
     Font(cr_, 6, false, true);
     HaloText(cr_, Trim(p.name), x + 4, y + 7, 0, 0x333333);
   }
+  struct Area {
+    double left, top, right, bottom;
+    bool meets(const Area& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+  };
+  std::vector<Area> taken;  // the wells' symbols, then the labels placed
+  std::vector<int> shown;
   for (int i = 1; i <= field_.pumpingWellCount; ++i) {
     const PumpingWell& w = field_.pumpingWell(i);
     const double x = frame_.PageX(w.x);
@@ -522,12 +528,39 @@ void Drawing::Wells() {
     } else {
       cairo_fill(cr_);
     }
-    if (field_.pumpingWellCount <= 30) {
-      Font(cr_, 7, true);
-      HaloText(cr_, Trim(w.name), x + 5, y - 4, 0, kInk, 2.6);
-      Font(cr_, 6);
-      HaloText(cr_, Grouped(w.discharge, std::min(DecimalsOf(w.discharge), 1)) + " gpm", x + 5, y + 4, 0, 0x333333,
-               2.6);
+    taken.push_back({x - 3.6, y - 3.6, x + 3.6, y + 3.6});
+    shown.push_back(i);
+  }
+  // Each well's name and rate beside it, at the first corner where they
+  // cover no other well and no other label; left out where there is none.
+  const bool crowded = shown.size() > 30;
+  const double nameSize = crowded ? 6 : 7;
+  const double rateSize = crowded ? 5.2 : 6;
+  for (const int i : shown) {
+    const PumpingWell& w = field_.pumpingWell(i);
+    const double x = frame_.PageX(w.x);
+    const double y = frame_.PageY(w.y);
+    const std::string name = Trim(w.name);
+    const std::string rate = Grouped(w.discharge, std::min(DecimalsOf(w.discharge), 1)) + " gpm";
+    Font(cr_, nameSize, true);
+    const double nameWidth = TextWidth(cr_, name);
+    Font(cr_, rateSize);
+    const double width = std::max(nameWidth, TextWidth(cr_, rate));
+    const double height = nameSize + rateSize + 2;
+    for (const auto& [right, below] : {std::pair{true, false}, {true, true}, {false, false}, {false, true}}) {
+      const double left = right ? x + 5 : x - 5 - width;
+      const double top = below ? y + 3 : y - 3 - height;
+      const Area area{left - 1, top - 1, left + width + 1, top + height + 1};
+      bool clear = area.left > frame_.left && area.right < frame_.left + frame_.width && area.top > frame_.top &&
+                   area.bottom < frame_.top + frame_.height;
+      for (const Area& other : taken) clear = clear && !other.meets(area);
+      if (!clear) continue;
+      taken.push_back(area);
+      Font(cr_, nameSize, true);
+      HaloText(cr_, name, left, top + nameSize, 0, kInk, 2.6);
+      Font(cr_, rateSize);
+      HaloText(cr_, rate, left, top + height - 1, 0, 0x333333, 2.6);
+      break;
     }
   }
   cairo_restore(cr_);

@@ -66,7 +66,9 @@ TEST(GridLayersTest, GisReadsEveryLayerWithItsPlaceAndTheAsciiGridsValues) {
     EXPECT_TRUE(Contains(wells, part)) << part << "\n" << wells;
   }
   EXPECT_TRUE(Contains(Tool("ogrinfo -so " + p + "w.gpkg observation_points"), "California zone 5"));
-  EXPECT_EQ(FileCount(dir), 5u);  // nothing staged is left
+  // The ASCII grid's own coordinate system, in the .prj beside it.
+  EXPECT_TRUE(Contains(Tool("gdalinfo " + p + "d.asc"), "California zone 5"));
+  EXPECT_EQ(FileCount(dir), 6u);  // nothing staged is left
 
   // A given interval; the water level with --elevation, which the GeoTIFF
   // holds as the ASCII grid does.
