@@ -70,7 +70,8 @@ int GridCommand(const GridOptions& options) {
     if (code != kExitSuccess) return code;
   }
   std::string error;
-  if (!options.asc.empty() && !platform::WriteOutput(options.asc, FormatAsciiGrid(*layout, *values, options.threads), error)) {
+  if (!options.asc.empty() &&
+      !platform::WriteOutput(options.asc, FormatAsciiGrid(*layout, *values, options.threads), error)) {
     ReportOutputError(options.asc, error);
     return kExitFailure;
   }

@@ -164,9 +164,9 @@ int MapCommand(const MapOptions& options) {
     ReportError(options.project, "the wells' coordinates give no usable extent; give --extent");
     return kExitFailure;
   }
-  const double cell = options.cell ? *options.cell
-                                   : std::max(extent->xMax - extent->xMin, extent->yMax - extent->yMin) /
-                                         kDefaultCellsAcross;
+  const double cell = options.cell
+                          ? *options.cell
+                          : std::max(extent->xMax - extent->xMin, extent->yMax - extent->yMin) / kDefaultCellsAcross;
   std::string message;
   const auto layout = LayoutGrid(*field, cell, extent, message);
   if (!layout) {

@@ -48,8 +48,8 @@ std::optional<std::vector<double>> ContourLevels(const ValueRange& range, double
   const double first = std::floor(range.min / interval) + 1;
   const double last = std::ceil(range.max / interval) - 1;
   if (last - first + 1 > kMaxContourLevels) {
-    message = "an interval of " + ShortestText(interval) + " ft gives more than " +
-              std::to_string(kMaxContourLevels) + " contour lines; give a larger --interval";
+    message = "an interval of " + ShortestText(interval) + " ft gives more than " + std::to_string(kMaxContourLevels) +
+              " contour lines; give a larger --interval";
     return std::nullopt;
   }
   std::vector<double> levels;

@@ -202,9 +202,9 @@ std::optional<LayerFailure> WriteGeoTiff(const GridView& grid, const std::string
   options.SetNameValue("COMPRESS", "DEFLATE");
   options.SetNameValue("PREDICTOR", "3");
   options.SetNameValue("BIGTIFF", "IF_SAFER");
-  Dataset ds(driver == nullptr ? nullptr
-                               : driver->Create(staged.stagedName().c_str(), g.columns, g.rows, 1, GDT_Float32,
-                                                options.List()));
+  Dataset ds(driver == nullptr
+                 ? nullptr
+                 : driver->Create(staged.stagedName().c_str(), g.columns, g.rows, 1, GDT_Float32, options.List()));
   if (!ds) return Failed(messages, staged, ds);
   double transform[6] = {g.xLower, g.cell, 0, g.yUpper(), 0, -g.cell};
   ds->SetGeoTransform(transform);
@@ -246,7 +246,8 @@ std::optional<LayerFailure> WriteContours(const GridView& grid, const std::vecto
   std::vector<double> row(static_cast<std::size_t>(g.columns));
   for (int r = 0; r < g.rows; ++r) {
     const std::size_t first = static_cast<std::size_t>(r) * row.size();
-    for (std::size_t j = 0; j < row.size(); ++j) row[j] = grid.isDewatered(first + j) ? kNoData : grid.values[first + j];
+    for (std::size_t j = 0; j < row.size(); ++j)
+      row[j] = grid.isDewatered(first + j) ? kNoData : grid.values[first + j];
     if (band->RasterIO(GF_Write, 0, r, g.columns, 1, row.data(), g.columns, 1, GDT_Float64, 0, 0) != CE_None) break;
   }
 

@@ -50,7 +50,6 @@ int DecimalsOf(double interval) {
   return 10;
 }
 
-
 // `value` with `decimals` decimals and thousands separated by commas.
 std::string Grouped(double value, int decimals) {
   char buffer[64];
@@ -415,7 +414,8 @@ void Drawing::Contours(std::string& error) {
   std::vector<double> row(static_cast<std::size_t>(g.columns));
   for (int r = 0; r < g.rows; ++r) {
     const std::size_t first = static_cast<std::size_t>(r) * row.size();
-    for (std::size_t j = 0; j < row.size(); ++j) row[j] = grid_.isDewatered(first + j) ? noData : grid_.values[first + j];
+    for (std::size_t j = 0; j < row.size(); ++j)
+      row[j] = grid_.isDewatered(first + j) ? noData : grid_.values[first + j];
     if (GDAL_CG_FeedLine(generator, row.data()) != CE_None) {
       error = "the contour lines could not be made";
       break;
@@ -704,8 +704,7 @@ void Drawing::Legend() {
       cairo_move_to(cr_, left + boxWidth, top + boxHeight);
       cairo_line_to(cr_, left + boxWidth + 3, top + boxHeight);
       cairo_stroke(cr_);
-      Text(cr_, Grouped(levels[static_cast<std::size_t>(b - 1)], decimals), left + boxWidth + 5,
-           top + boxHeight + 2.3);
+      Text(cr_, Grouped(levels[static_cast<std::size_t>(b - 1)], decimals), left + boxWidth + 5, top + boxHeight + 2.3);
     }
   }
   SetColour(cr_, kInk);
@@ -806,7 +805,8 @@ void Drawing::TitleBlock() {
       {"Drawdown after " + Days(request_.time), 8, false},
       {AquiferLine(field_), 7, false},
       {PropertiesLine(field_), 7, false},
-      {std::to_string(field_.pumpingWellCount) + (field_.pumpingWellCount == 1 ? " pumping well, " : " pumping wells, ") +
+      {std::to_string(field_.pumpingWellCount) +
+           (field_.pumpingWellCount == 1 ? " pumping well, " : " pumping wells, ") +
            std::to_string(field_.observationPointCount) +
            (field_.observationPointCount == 1 ? " observation point" : " observation points"),
        6.5, false},
@@ -831,7 +831,8 @@ void Drawing::TitleBlock() {
     Font(cr_, l.size, l.bold);
     SetColour(cr_, kInk);
     std::string text = l.text;
-    while (text.size() > 4 && TextWidth(cr_, text) > kPanelWidth - 10) text = text.substr(0, text.size() - 4) + "\u2026";
+    while (text.size() > 4 && TextWidth(cr_, text) > kPanelWidth - 10)
+      text = text.substr(0, text.size() - 4) + "\u2026";
     Text(cr_, text, left + 5, y + l.size + 1);
     contents_.titleLines.push_back(l.text);
     y += l.size + 6;
@@ -855,7 +856,8 @@ bool Drawing::Draw(std::string& error) {
       break;
     }
   }
-  for (int i = 1; i <= field_.pumpingWellCount; ++i) anyInjection_ = anyInjection_ || field_.pumpingWell(i).discharge < 0;
+  for (int i = 1; i <= field_.pumpingWellCount; ++i)
+    anyInjection_ = anyInjection_ || field_.pumpingWell(i).discharge < 0;
   Layout();
   cairo_set_source_rgb(cr_, 1, 1, 1);
   cairo_paint(cr_);

@@ -53,8 +53,10 @@ bool StagedPath::open(const std::string& target, std::vector<std::string> sideca
   sidecars_ = std::move(sidecars);
   struct stat existing {};
   if (stat(target_.c_str(), &existing) == 0) {
-    if (S_ISDIR(existing.st_mode)) error_ = EISDIR;
-    else if (!S_ISREG(existing.st_mode)) error_ = kNotARegularFile;
+    if (S_ISDIR(existing.st_mode))
+      error_ = EISDIR;
+    else if (!S_ISREG(existing.st_mode))
+      error_ = kNotARegularFile;
     else if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(target_.c_str(), W_OK) != 0)
       error_ = EACCES;
     if (error_ != 0) return false;

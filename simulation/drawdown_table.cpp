@@ -100,8 +100,8 @@ class TableOutput {
 
 std::vector<std::string> WellColumnNames(const WellField& field) {
   std::vector<std::string> names;
-  std::set<std::string, std::less<>> taken = {"point", "x_ft", "y_ft", "time_days", "drawdown_ft",
-                                              "corrected_drawdown_ft", "dewatered"};
+  std::set<std::string, std::less<>> taken = {
+      "point", "x_ft", "y_ft", "time_days", "drawdown_ft", "corrected_drawdown_ft", "dewatered"};
   const int wells = std::min(field.pumpingWellCount, PreparedWellField::kCapacity);
   for (int w = 1; w <= wells; ++w) {
     std::string name(Trimmed(field.pumpingWell(w).name));

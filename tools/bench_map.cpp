@@ -64,8 +64,8 @@ std::vector<double> Values(const kelo::WellField& field, const kelo::cli::GridLa
 
 std::size_t Draw(const kelo::WellField& field, const kelo::cli::GridLayout& layout, const std::vector<double>& values,
                  kelo::maps::MapFormat format) {
-  kelo::maps::GridView grid{{layout.columns, layout.rows, layout.xLower, layout.yLower, layout.cell}, values.data(),
-                            nullptr};
+  kelo::maps::GridView grid{
+      {layout.columns, layout.rows, layout.xLower, layout.yLower, layout.cell}, values.data(), nullptr};
   kelo::maps::MapRequest request;
   request.format = format;
   const auto range = kelo::maps::RangeOf(grid);

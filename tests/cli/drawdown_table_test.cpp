@@ -1,10 +1,11 @@
+#include "simulation/drawdown_table.h"
+
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "batch_fixture.h"
-#include "simulation/drawdown_table.h"
 #include "text/format.h"
 
 namespace kelo::cli::test {

@@ -95,7 +95,8 @@ TEST(GridLayersTest, GisReadsEveryLayerWithItsPlaceAndTheAsciiGridsValues) {
 TEST(GridLayersTest, ShapefilesComeWithAllTheirFilesAndNoStaleOnes) {
   kelo::test::TempDir dir;
   SaveProject(dir, "one.kel", SmallField(1));
-  Outcome o = Kelo({"grid", "one.kel", "--cell", "50", "--wells", "w.shp", "--contours", "c.shp", "--crs", "EPSG:2229"});
+  Outcome o =
+      Kelo({"grid", "one.kel", "--cell", "50", "--wells", "w.shp", "--contours", "c.shp", "--crs", "EPSG:2229"});
   ASSERT_EQ(o.code, kExitSuccess) << o.err;
   for (const char* name : {"w.shp", "w.shx", "w.dbf", "w.prj", "w_observation.shp", "w_observation.dbf",
                            "w_observation.prj", "c.shp", "c.shx", "c.dbf", "c.prj"}) {
@@ -178,7 +179,8 @@ TEST(GridLayersTest, DewateredCellsHoldNoData) {
   EXPECT_GT(dewatered, 0u);
   EXPECT_LT(dewatered, asc.size() / 2);
   // No contour runs at or above the thickness, across the dewatered cells.
-  for (const ContourLine& line : ContourLines(Tool("ogrinfo -al -q " + (dir.path() / "c.gpkg").string()), "drawdown_ft")) {
+  for (const ContourLine& line :
+       ContourLines(Tool("ogrinfo -al -q " + (dir.path() / "c.gpkg").string()), "drawdown_ft")) {
     EXPECT_LT(line.level, 40);
   }
 }
@@ -232,10 +234,12 @@ TEST(GridLayersTest, Refusals) {
        kExitUsage,
        "kelo: --interval: the contour interval must be a positive number of feet\n"},
       {{"grid", "one.kel", "--cell", "50", "--contours", "c.gpkg", "--interval", "1e-6"}, kExitUsage, ""},
-      {{"grid", "one.kel", "--cell", "50"}, kExitUsage,
+      {{"grid", "one.kel", "--cell", "50"},
+       kExitUsage,
        "kelo: grid: give at least one of --asc, --tif, --contours and --wells\n"},
       {{"grid", "one.kel", "--cell", "50", "--tif", "one.kel"}, kExitUsage, ""},
-      {{"grid", "one.kel", "--cell", "50", "--tif", "no/d.tif"}, kExitFailure,
+      {{"grid", "one.kel", "--cell", "50", "--tif", "no/d.tif"},
+       kExitFailure,
        "kelo: no/d.tif: No such file or directory\n"},
       {{"grid", "wild.kel", "--cell", "50", "--asc", "d.asc", "--tif", "d.tif"}, run.code, run.err},
       {{"grid", "wild.kel", "--cell", "50", "--contours", "c.gpkg"}, run.code, run.err},

@@ -85,8 +85,7 @@ TEST(MapCommandTest, TheDemoMapHasItsTitleBlockAndLegend) {
   std::filesystem::copy_file(std::string(KELO_DATA_SOURCE_DIR) + "/demo/demo.kel", dir.path() / "demo.kel");
   WellField demo;
   ASSERT_EQ(ReadProjectFile((dir.path() / "demo.kel").string(), demo), std::nullopt);
-  const Outcome o =
-      Kelo({"map", "demo.kel", "demo.png", "--extent", "-1000", "-1000", "3000", "2800", "--cell", "10"});
+  const Outcome o = Kelo({"map", "demo.kel", "demo.png", "--extent", "-1000", "-1000", "3000", "2800", "--cell", "10"});
   ASSERT_EQ(o.code, kExitSuccess) << o.err;
   const DrawnMap drawn = DrawDirectly(demo, "demo", {-1000, -1000, 3000, 2800}, 10);
   ASSERT_EQ(dir.read("demo.png"), drawn.bytes);  // the command draws what the library draws
@@ -203,9 +202,11 @@ TEST(MapCommandTest, Refusals) {
   const Refusal cases[] = {
       {{"map", "five.kel", "m.jpg"}, kExitUsage, "kelo: m.jpg: give a .png, .svg or .pdf file, or --format\n"},
       {{"map", "five.kel", "-"}, kExitUsage, "kelo: map: give --format for standard output\n"},
-      {{"map", "five.kel", "m.png", "--time", "1", "--step", "1"}, kExitUsage,
+      {{"map", "five.kel", "m.png", "--time", "1", "--step", "1"},
+       kExitUsage,
        "kelo: map: give --time or --step, not both\n"},
-      {{"map", "five.kel", "m.png", "--step", "6"}, kExitFailure,
+      {{"map", "five.kel", "m.png", "--step", "6"},
+       kExitFailure,
        "kelo: five.kel: the project has 5 time steps; --step 6 is not one of them\n"},
       {{"map", "five.kel", "m.png", "--size", "big"}, kExitUsage, ""},
       {{"map", "five.kel", "m.pdf", "--size", "800"}, kExitUsage, ""},

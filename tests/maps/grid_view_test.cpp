@@ -35,8 +35,8 @@ TEST(ContourLevelsTest, MultiplesOfTheIntervalStrictlyInsideTheRange) {
 }
 
 TEST(ContourLevelsTest, TheRoundIntervalGivesAboutTenLines) {
-  for (const ValueRange range : {ValueRange{0, 91.2}, ValueRange{30.8, 91.2}, ValueRange{0, 0.37},
-                                 ValueRange{-12, 140}, ValueRange{0, 1}, ValueRange{0, 7300}}) {
+  for (const ValueRange range : {ValueRange{0, 91.2}, ValueRange{30.8, 91.2}, ValueRange{0, 0.37}, ValueRange{-12, 140},
+                                 ValueRange{0, 1}, ValueRange{0, 7300}}) {
     const double interval = RoundInterval(range);
     std::string message;
     const auto levels = ContourLevels(range, interval, message);
@@ -58,7 +58,7 @@ TEST(BandColoursTest, PaleToDeepBlueAndWarmBelowZero) {
   const auto mound = BandColours({-4, -2, 0, 2});
   ASSERT_EQ(mound.size(), 5u);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_LT(blue(mound[i]), 0) << i;  // red over blue
-  EXPECT_LT(light(mound[0]), light(mound[2]));  // deeper the further below
+  EXPECT_LT(light(mound[0]), light(mound[2]));                            // deeper the further below
   EXPECT_EQ(mound[3], down[0]);
 }
 
