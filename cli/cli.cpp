@@ -90,7 +90,7 @@ int Main(const std::vector<std::string>& arguments) {
                    "a project file (.kel) to start the full-screen program with, as F3 would load it");
 
     CLI::App* run = app.add_subcommand(
-        "run", "Run a project and write its X,Y,Z file, time-drawdown file or report, as the menus write them");
+        "run", "Run a project and write its X,Y,Z file, time-drawdown file or report as the menus do, or a CSV table");
     run->add_option("PROJECT", request.run.project, "the project file (.kel)")->required();
     CLI::Option* xyz = run->add_option("--xyz", request.run.xyz,
                     "write the X,Y,Z file (a project of one time step) to this file, - for standard output");
@@ -123,7 +123,7 @@ int Main(const std::vector<std::string>& arguments) {
         ->required();
 
     CLI::App* grid = app.add_subcommand(
-        "grid", "Write the drawdown on a regular grid as an ESRI ASCII grid, for GIS and contouring programs");
+        "grid", "Write the drawdown on a regular grid as an ESRI ASCII grid, a GeoTIFF, contour lines and well layers");
     grid->add_option("PROJECT", request.grid.project, "the project file (.kel)")->required();
     grid->add_option("--cell", request.grid.cell, "the side of a square cell, ft")->required();
     grid->add_option("--extent", request.grid.extent,
@@ -144,7 +144,8 @@ int Main(const std::vector<std::string>& arguments) {
                      "write the pumping wells and the observation points as points to this .gpkg, .geojson or .shp "
                      "file (the points go to NAME_observation.geojson or .shp beside one of those)");
     grid->add_option("--crs", request.grid.crs,
-                     "the coordinate system of the layers, e.g. EPSG:2229 (default: none, as in the ASCII grid)");
+                     "the coordinate system of the layers, e.g. EPSG:2229, also written to the ASCII grid's .prj "
+                     "(default: none)");
 
     CLI::App* map = app.add_subcommand(
         "map", "Draw the drawdown at one time as a contour map (PNG, SVG or PDF), with the wells, legend and title");
