@@ -715,7 +715,9 @@ void Drawing::Legend() {
   if (range_) {
     Font(cr_, 6.5, false, true);
     SetColour(cr_, 0x444444);
-    const std::string span = "From " + Grouped(range_->min, 2) + " to " + Grouped(range_->max, 2) + " ft";
+    const std::string span = range_->min == range_->max
+                                 ? Grouped(range_->min, 2) + " ft everywhere"
+                                 : "From " + Grouped(range_->min, 2) + " to " + Grouped(range_->max, 2) + " ft";
     Text(cr_, span, left, y);
     contents_.legendLines.push_back(span);
     y += 6;
@@ -763,17 +765,19 @@ void Drawing::Legend() {
     }
     entry("Observation point");
   }
-  SetColour(cr_, kLineColour);
-  cairo_set_line_width(cr_, 0.45);
-  cairo_move_to(cr_, left, y);
-  cairo_line_to(cr_, left + 18, y);
-  cairo_stroke(cr_);
-  entry("Contour, every " + Grouped(request_.interval, decimals) + " ft");
-  cairo_set_line_width(cr_, 0.9);
-  cairo_move_to(cr_, left, y);
-  cairo_line_to(cr_, left + 18, y);
-  cairo_stroke(cr_);
-  entry("Contour, every " + Grouped(5 * request_.interval, decimals) + " ft");
+  if (contents_.contourLines > 0) {
+    SetColour(cr_, kLineColour);
+    cairo_set_line_width(cr_, 0.45);
+    cairo_move_to(cr_, left, y);
+    cairo_line_to(cr_, left + 18, y);
+    cairo_stroke(cr_);
+    entry("Contour, every " + Grouped(request_.interval, decimals) + " ft");
+    cairo_set_line_width(cr_, 0.9);
+    cairo_move_to(cr_, left, y);
+    cairo_line_to(cr_, left + 18, y);
+    cairo_stroke(cr_);
+    entry("Contour, every " + Grouped(5 * request_.interval, decimals) + " ft");
+  }
   if (anyDewatered_) {
     cairo_save(cr_);
     cairo_rectangle(cr_, left, y - 5, 18, 10);

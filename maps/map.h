@@ -24,7 +24,7 @@ std::optional<MapFormat> MapFormatOf(std::string_view path);
 // or a PDF is that page in points (792 x 612).
 inline constexpr int kDefaultWidth = 1650;
 inline constexpr int kDefaultHeight = 1275;
-inline constexpr int kMaxSide = 20000;
+inline constexpr int kMaxSide = 10000;
 
 struct MapRequest {
   MapFormat format = MapFormat::Png;
