@@ -4,11 +4,13 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <gdal_alg.h>
+#include <png.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <memory>
 
@@ -110,6 +112,69 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
                                                                                     : CAIRO_STATUS_WRITE_ERROR;
 }
 
+// The PNG of the drawing, written by libpng itself rather than by cairo:
+// a quick compression level and one filter suit a map's large even areas,
+// and the page's resolution is recorded for printing.
+struct PngOutput {
+  platform::ByteSink* sink;
+  bool failed;
+};
+
+void PngWrite(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+  if (!out->failed && !out->sink->write(std::string_view(reinterpret_cast<const char*>(data), length))) {
+    out->failed = true;
+  }
+}
+
+void PngFlush(png_structp) {}
+
+// The part libpng may leave by a long jump: it owns nothing.
+void WritePngRows(png_structp png, png_infop info, cairo_surface_t* surface, double dotsPerInch, PngOutput* out,
+                  png_byte* row) {
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  png_set_write_fn(png, out, PngWrite, PngFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const auto perMetre = static_cast<png_uint_32>(dotsPerInch / 0.0254 + 0.5);
+  png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+  png_set_compression_level(png, 3);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x) {
+      row[3 * x] = static_cast<png_byte>(pixels[x] >> 16);
+      row[3 * x + 1] = static_cast<png_byte>(pixels[x] >> 8);
+      row[3 * x + 2] = static_cast<png_byte>(pixels[x]);
+    }
+    png_write_row(png, row);
+  }
+  png_write_end(png, info);
+}
+
+// Creates libpng's structures, catches its long jump and destroys them
+// again; no C++ object lives in this frame.
+[[gnu::noinline]] bool EncodePng(cairo_surface_t* surface, double dotsPerInch, PngOutput* out, png_byte* row) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  WritePngRows(png, info, surface, dotsPerInch, out, row);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 void SetColour(cairo_t* cr, unsigned c) {
   const Rgb rgb = FromHex(c);
   cairo_set_source_rgb(cr, rgb.r, rgb.g, rgb.b);
@@ -183,8 +248,15 @@ CPLErr CollectContour(double level, int count, double* xs, double* ys, void* dat
   const GridGeometry& g = *sink->geometry;
   for (int i = 0; i < count; ++i) {
     // Pixel and line coordinates, 0 at the grid's upper left corner.
-    line.xy.push_back(sink->frame->PageX(g.xLower + xs[i] * g.cell));
-    line.xy.push_back(sink->frame->PageY(g.yUpper() - ys[i] * g.cell));
+    const double x = sink->frame->PageX(g.xLower + xs[i] * g.cell);
+    const double y = sink->frame->PageY(g.yUpper() - ys[i] * g.cell);
+    // A fine grid gives vertices closer than the page shows: those within
+    // a fifth of a point of the last one kept are left out (the line's own
+    // last vertex never).
+    const std::size_t n = line.xy.size();
+    if (n >= 2 && i + 1 < count && std::fabs(x - line.xy[n - 2]) < 0.2 && std::fabs(y - line.xy[n - 1]) < 0.2) continue;
+    line.xy.push_back(x);
+    line.xy.push_back(y);
   }
   sink->lines.push_back(std::move(line));
   return CE_None;
@@ -950,7 +1022,14 @@ bool DrawMap(const WellField& field, const GridView& grid, const MapRequest& req
   }
   cairo_status_t written = CAIRO_STATUS_SUCCESS;
   if (request.format == MapFormat::Png) {
-    written = cairo_surface_write_to_png_stream(surface, WriteToSink, &out);
+    cairo_surface_flush(surface);
+    PngOutput png{&out, false};
+    std::vector<png_byte> row(static_cast<std::size_t>(request.width) * 3);
+    if (!EncodePng(surface, page.pixelsPerPoint * 72, &png, row.data())) {
+      error = "the PNG could not be made";
+      return false;
+    }
+    if (png.failed) written = CAIRO_STATUS_WRITE_ERROR;
   } else {
     cairo_surface_finish(surface);
     written = cairo_surface_status(surface);
