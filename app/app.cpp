@@ -158,6 +158,23 @@ void Shutdown() {
   platform::console().closeDisplay();
 }
 
+// After "Menu file not found": where the program looked and how to mend it.
+std::string MenuFileMissingHint() {
+  std::string hint = "\n\nkelo looked for ";
+  hint += kMenuFileName;
+  hint += " in:\n";
+  for (const std::string& directory : MenuFileDirectories()) {
+    hint += "  ";
+    hint += directory == "." ? platform::CurrentDirectory() + " (the current directory)" : directory;
+    hint += '\n';
+  }
+  hint +=
+      "To mend it: install Kelo (cmake --install build --prefix ~/.local),\n"
+      "start it in a directory that holds kelo.MNI and the help files, or set\n"
+      "KELO_DATA_DIR to the directory that holds them.\n";
+  return hint;
+}
+
 void HandleHotKey(Key key) {
   const HotKey* hot = FindHotKey(key);
   if (hot == nullptr) return;
@@ -395,6 +412,7 @@ int RunKelo(const WellField* startupProject) {
   menuTree = menuFile ? LoadMenuFile(*menuFile) : nullptr;
   if (!menuTree) {
     std::fputs("Menu file not found", stdout);
+    std::fputs(MenuFileMissingHint().c_str(), stdout);
     std::fflush(stdout);
     return 0;
   }

@@ -1,7 +1,9 @@
 #include "graph/graph_data.h"
 
+#include <cerrno>
 #include <new>
 
+#include "platform/cp437.h"
 #include "platform/text_reader.h"
 #include "screen/file_picker.h"
 #include "screen/screen.h"
@@ -21,9 +23,10 @@ void Discard(GraphData& data) {
   data.loaded = false;
 }
 
-void ShowFailure(GraphLoadOutcome outcome) {
+// `path`: the file looked for, named in the message of a file not there.
+void ShowFailure(GraphLoadOutcome outcome, const std::string& path = "") {
   if (outcome == GraphLoadOutcome::CannotOpen)
-    NoticeBox(1, 11, 80, 13, GraphLoadMessage(outcome));
+    NoticeBox(1, 11, 80, 13, "File does not exist: " + platform::Cp437FromUtf8(path, path.size()) + "  <press return>");
   else
     MessageBox(1, 11, 80, 13, GraphLoadMessage(outcome));
 }
@@ -83,22 +86,27 @@ GraphLoadOutcome ReadGraphRecords(platform::TextReader& file, GraphData& data, s
 
 namespace {
 
-// Opens a graph file: Loaded when open, else CannotOpen or OutOfMemory.
-GraphLoadOutcome OpenGraphFile(platform::TextReader& file, const std::string& path, std::size_t maxBytes) {
+// Opens a graph file: Loaded when open, else CannotOpen or OutOfMemory,
+// with the reason in `reason` when it is given.
+GraphLoadOutcome OpenGraphFile(platform::TextReader& file, const std::string& path, std::size_t maxBytes,
+                               std::string* reason = nullptr) {
+  if (reason != nullptr) reason->clear();
   try {
     if (file.open(path, maxBytes)) return GraphLoadOutcome::Loaded;
   } catch (const std::bad_alloc&) {
     return GraphLoadOutcome::OutOfMemory;
   }
+  if (reason != nullptr) *reason = platform::ReadFailureText(path, file.openStatus(), errno, maxBytes);
   return file.openStatus() == platform::FileStatus::TooLarge ? GraphLoadOutcome::OutOfMemory
                                                               : GraphLoadOutcome::CannotOpen;
 }
 
 }  // namespace
 
-GraphLoadOutcome LoadGraphFile(const std::string& path, GraphData& data, const GraphFileLimits& limits) {
+GraphLoadOutcome LoadGraphFile(const std::string& path, GraphData& data, const GraphFileLimits& limits,
+                               std::string* reason) {
   platform::TextReader file;
-  const GraphLoadOutcome opened = OpenGraphFile(file, path, limits.bytes);
+  const GraphLoadOutcome opened = OpenGraphFile(file, path, limits.bytes, reason);
   if (opened != GraphLoadOutcome::Loaded) {
     if (opened == GraphLoadOutcome::OutOfMemory) Discard(data);
     return opened;
@@ -127,7 +135,7 @@ void ReadPickedGraphFile(bool cancelled, std::string& graphFileName, const std::
     // The file is read whole when opened: one too big is out of memory, and
     // the earlier graph is gone as after any failed read.
     if (opened == GraphLoadOutcome::OutOfMemory) ReleaseGraphData();
-    ShowFailure(opened);
+    ShowFailure(opened, graphFileName);
     graphFileName = savedName;
     return;
   }

@@ -65,8 +65,11 @@ GraphLoadOutcome ReadGraphRecords(platform::TextReader& file, GraphData& data,
 
 // Opens the file at `path` and reads it into `data` (no screen involved):
 // for the command line. CannotOpen leaves `data` as it was; a file beyond
-// the byte limit is OutOfMemory.
-GraphLoadOutcome LoadGraphFile(const std::string& path, GraphData& data, const GraphFileLimits& limits = {});
+// the byte limit is OutOfMemory. `reason`, when given, gets why a file could
+// not be opened or was too large to read (see platform::ReadFailureText),
+// and is emptied otherwise.
+GraphLoadOutcome LoadGraphFile(const std::string& path, GraphData& data, const GraphFileLimits& limits = {},
+                               std::string* reason = nullptr);
 
 // The reading of action 20 once the file is open: reads it into graphData and
 // shows the message of a failure (rows 11 to 13). After a read error or when

@@ -82,7 +82,8 @@ bool CheckPrinter() {
   const std::string spool = platform::JoinPath(platform::StartDirectory(), "kelo.prn");
   for (;;) {
     errno = 0;
-    if (!printerDevice.isOpen()) OpenPrinterDevice(platform::StartDirectory());
+    // A spool moved away or removed since the last print is made anew.
+    if (!printerDevice.isOpen() || !printerDevice.reopen()) OpenPrinterDevice(platform::StartDirectory());
     if (printerDevice.isOpen() && printerDevice.write(std::string_view("\x1b@", 2))) return true;
     const int error = errno;
     const std::uint8_t attr = Attr(SystemStatusText);
@@ -146,7 +147,10 @@ void PrintGraph(ActionCode code, const std::string& graphFileName, bool yReverse
   if (PlotGraph(true, yReversed) && complete) complete = PrintScreenImage(graphics::Graphics(), mode);
   if (complete) complete = PrintGraphStatus(graphFileName, yReversed);
   graphics::CloseGraphics();
-  if (!complete) MessageBox(1, 11, 80, 13, IncompleteText());
+  if (!complete)
+    MessageBox(1, 11, 80, 13, IncompleteText());
+  else
+    StatusNote("Graph printed to ", printerDevice.path());
 }
 
 }  // namespace kelo

@@ -108,11 +108,16 @@ TEST(GraphFileReader, LoadGraphFileForTheCommandLine) {
   EXPECT_EQ(LoadGraphFile((dir.path() / "missing.dat").string(), data), GraphLoadOutcome::CannotOpen);
   EXPECT_TRUE(data.loaded);  // a file that cannot be opened changes nothing
   EXPECT_EQ(GraphLoadMessage(GraphLoadOutcome::CannotOpen), "File does not exist.  <press return>");
-  // A file beyond the byte limit is out of memory and drops the earlier graph.
-  EXPECT_EQ(LoadGraphFile((dir.path() / "a.dat").string(), data, GraphFileLimits{kMaxGraphRecords, 4}),
+  // A file beyond the byte limit is out of memory and drops the earlier
+  // graph; the command line is told plainly what is wrong with it.
+  std::string reason = "stale";
+  EXPECT_EQ(LoadGraphFile((dir.path() / "a.dat").string(), data, GraphFileLimits{kMaxGraphRecords, 4}, &reason),
             GraphLoadOutcome::OutOfMemory);
   EXPECT_FALSE(data.loaded);
   EXPECT_TRUE(data.records.empty());
+  EXPECT_EQ(reason, "Too large to read (more than 4 bytes)");
+  EXPECT_EQ(LoadGraphFile((dir.path() / "a.dat").string(), data, {}, &reason), GraphLoadOutcome::Loaded);
+  EXPECT_EQ(reason, "");
 }
 
 TEST(GraphFileReader, AMillionRecordsAsARunWritesThemReadWhole) {
@@ -147,7 +152,7 @@ TEST(GraphFileReader, StateAfterEachOutcome) {
   };
   const Case cases[] = {
       {"picker cancelled", true, "a.dat", "1 2\n", nullptr, true, false, 2},
-      {"file cannot be opened", false, nullptr, "", "File does not exist.  <press return>", true, false, 2},
+      {"file cannot be opened", false, nullptr, "", "File does not exist: missing.dat  <press return>", true, false, 2},
       {"read failure", false, "b.dat", "1 2\nx\n", "Error in reading file!!  File may not be proper format.", false,
        false, 0},
       {"no drawdown above 0", false, "c.dat", "1 0\n", "File will not plot.  Zero DrawDown on this well", false, true,
