@@ -1,6 +1,6 @@
-#include <cerrno>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <string_view>
