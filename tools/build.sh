@@ -19,6 +19,7 @@ packages=(
   libcairo2-dev libgdal-dev gdal-bin fontconfig fonts-dejavu-core
   console-setup-linux hershey-fonts-data
   tmux netpbm dpkg-dev file
+  xvfb xterm xdotool imagemagick xfonts-base
 )
 
 install_packages() {
