@@ -97,6 +97,23 @@ TEST_F(GridTest, LeavingTheScreenGeneratesTheGrid) {
   EXPECT_EQ(vc.page().cells, before.cells);
 }
 
+TEST_F(GridTest, LeavingWithAHalfDefinedGridKeepsTheTypedPoints) {
+  // Columns without rows, or rows without columns, is no grid: the typed
+  // points stay as they are.
+  const GridSpec halfDefined[] = {{3, 0, 100, 50, 0, 0}, {0, 4, 100, 50, 0, 0}};
+  for (const GridSpec& grid : halfDefined) {
+    SCOPED_TRACE(std::to_string(grid.columns) + " x " + std::to_string(grid.rows));
+    SetUp();
+    Typed(5);
+    wellField.grid = grid;
+    EXPECT_TRUE(RunGrid("<Esc>"));
+    EXPECT_EQ(wellField.observationPointCount, 5);
+    EXPECT_EQ(wellField.observationPoint(1).name, "T1");
+    EXPECT_EQ(wellField.observationPoint(5).name, "T5");
+    EXPECT_EQ(wellField.observationLayout, ObservationLayout::Random);
+  }
+}
+
 TEST_F(GridTest, MoreThan2000CellsRefusedKeepingTheValuesAndThePoints) {
   Typed(5);
   EXPECT_FALSE(RunGrid("c41<Enter>r50<Enter>w1<Enter>h1<Enter><Esc>"));

@@ -169,6 +169,37 @@ TEST_F(PrintTest, HeaderImageAndStatusGoToTheSpoolInOrder) {
   }
 }
 
+TEST_F(PrintTest, EachDensityPrintsInItsOwnBitImageMode) {
+  // The band command each of the five print commands sends, as the printer
+  // reads it: ESC "L" (double density), then ESC "*" 2, 3, 4 and 6.
+  const struct {
+    int code;
+    std::string command;
+  } cases[] = {
+      {24, std::string("\x1bL\x80\x02", 4)},    {25, std::string("\x1b*\x02\x80\x02", 5)},
+      {26, std::string("\x1b*\x03\x80\x02", 5)}, {27, std::string("\x1b*\x04\x80\x02", 5)},
+      {28, std::string("\x1b*\x06\x80\x02", 5)},
+  };
+  LoadSmallGraph();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    printerDevice.close();
+    std::filesystem::remove(dir.path() / "kelo.prn");
+    OpenPrinterDevice(dir.path().string());
+    PrintGraph(c.code, "x.dat", false);
+    const std::string spool = dir.read("kelo.prn");
+    // The image starts with the line spacing of 8 dots, then its 60 bands.
+    const std::size_t image = spool.find(std::string("\x1b" "3\x18", 3));
+    ASSERT_NE(image, std::string::npos);
+    std::size_t bands = 0;
+    for (std::size_t at = image + 3; spool.compare(at, c.command.size(), c.command) == 0;
+         at += c.command.size() + 640 + 1) {
+      ++bands;
+    }
+    EXPECT_EQ(bands, 60u);
+  }
+}
+
 TEST_F(PrintTest, AnEmptyTitleIsFortyBlanks) {
   LoadSmallGraph();
   OpenPrinterDevice(dir.path().string());
