@@ -22,7 +22,7 @@
 #include "screen/screen.h"
 #include "simulation/run.h"
 #include "editors/editors.h"
-#include "editors/reset.h"
+#include "app/reset.h"
 #include "wellfield/wellfield.h"
 
 namespace kelo {

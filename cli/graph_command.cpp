@@ -5,7 +5,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/report.h"
-#include "graph/graph_data.h"
+#include "graph/graph_file.h"
 #include "graph/plot.h"
 #include "graph/resources.h"
 #include "graphics/graphics.h"

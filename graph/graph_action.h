@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "menu/menu.h"
+#include "menu/action.h"
 
 namespace kelo {
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "graph/graph_data.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
 #include "text/format.h"

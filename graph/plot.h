@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "graph/graph_data.h"
+#include "graph/graph_file.h"
 #include "graphics/graphics.h"
 
 namespace kelo {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "graphics/graphics.h"
-#include "menu/menu.h"
+#include "menu/action.h"
 
 namespace kelo {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "menu/menu.h"
+#include "menu/action.h"
 #include "platform/staged_file.h"
 #include "simulation/drawdown_run.h"
 #include "simulation/outputs.h"

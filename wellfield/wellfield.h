@@ -105,7 +105,7 @@ extern WellField wellField;
 
 // `field` back to its state at start-up: every value the member
 // initialisers above give. Touches nothing but the well field; the program's
-// reset with its screen and graph side (ResetWellField) is editors/reset.h.
+// reset with its screen and graph side (ResetWellField) is app/reset.h.
 void ResetWellFieldData(WellField& field);
 
 // All 100 pumping-well slots blank; pumpingWellCount is the caller's.

@@ -1,4 +1,4 @@
-#include "editors/reset.h"
+#include "app/reset.h"
 
 #include "graph/graph_data.h"
 #include "screen/field.h"

@@ -1,6 +1,6 @@
 // The program's reset: the well field to its start-up state (the model's own
 // test covers every value), and the state beside it that belongs to a project.
-#include "editors/reset.h"
+#include "app/reset.h"
 
 #include <gtest/gtest.h>
 
