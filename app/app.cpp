@@ -235,53 +235,54 @@ void DrawStatusPanel() {
 
 namespace action_handlers {
 
-void Quit(ActionCode, Menu*&) { QuitQuestion(); }
+void Quit(const ActionEntry&, Menu*&) { QuitQuestion(); }
 
-void OpenSubmenu(ActionCode, Menu*& current) {
+void OpenSubmenu(const ActionEntry&, Menu*& current) {
   if (Menu* submenu = current->selectedItem().submenu.get()) {
     current = submenu;
     OpenMenu(current);
   }
 }
 
-void Back(ActionCode, Menu*& current) {
+void Back(const ActionEntry&, Menu*& current) {
   if (current->parent != nullptr) CloseToParent(current);
 }
 
 // The editors show the pick list of the item that started them.
-void EditPumpingWells(ActionCode, Menu*& current) {
+void EditPumpingWells(const ActionEntry&, Menu*& current) {
   if (PickList* form = SelectedPickList(*current)) kelo::EditPumpingWells(*form);
 }
-void EditTimeSteps(ActionCode, Menu*& current) {
+void EditTimeSteps(const ActionEntry&, Menu*& current) {
   if (PickList* form = SelectedPickList(*current)) kelo::EditTimeSteps(*form);
 }
-void EditConfinedAquifer(ActionCode, Menu*& current) {
+void EditConfinedAquifer(const ActionEntry&, Menu*& current) {
   if (PickList* form = SelectedPickList(*current)) kelo::EditConfinedAquifer(*form);
 }
-void EditUnconfinedAquifer(ActionCode, Menu*& current) {
+void EditUnconfinedAquifer(const ActionEntry&, Menu*& current) {
   if (PickList* form = SelectedPickList(*current)) kelo::EditUnconfinedAquifer(*form);
 }
-void EditObservationWells(ActionCode, Menu*& current) {
+void EditObservationWells(const ActionEntry&, Menu*& current) {
   if (PickList* form = SelectedPickList(*current)) kelo::EditObservationWells(*form);
 }
-void EditGrid(ActionCode, Menu*& current) {
+void EditGrid(const ActionEntry&, Menu*& current) {
   if (PickList* form = SelectedPickList(*current)) kelo::EditGrid(*form);
 }
 
-void LoadProject(ActionCode, Menu*&) { kelo::LoadProject(); }
-void SaveProject(ActionCode, Menu*&) { kelo::SaveProject(); }
-void Run(ActionCode code, Menu*&) { RunAction(code); }
-void Help(ActionCode, Menu*&) { ShowHelp("Kl-Menu.Hlp"); }
-void ColorUtility(ActionCode, Menu*& current) { RunColorUtility(current); }
-void ClearAllData(ActionCode, Menu*&) { kelo::ClearAllData(); }
-void OperatingSystemShell(ActionCode, Menu*&) { kelo::OperatingSystemShell(); }
+void LoadProject(const ActionEntry&, Menu*&) { kelo::LoadProject(); }
+void SaveProject(const ActionEntry&, Menu*&) { kelo::SaveProject(); }
+void Run(const ActionEntry& entry, Menu*&) { RunAction(entry.run); }
+void EnterZElevation(const ActionEntry&, Menu*&) { kelo::EnterZElevation(); }
+void Help(const ActionEntry&, Menu*&) { ShowHelp("Kl-Menu.Hlp"); }
+void ColorUtility(const ActionEntry&, Menu*& current) { RunColorUtility(current); }
+void ClearAllData(const ActionEntry&, Menu*&) { kelo::ClearAllData(); }
+void OperatingSystemShell(const ActionEntry&, Menu*&) { kelo::OperatingSystemShell(); }
 
-void ToggleHotKeyBox(ActionCode, Menu*&) {
+void ToggleHotKeyBox(const ActionEntry&, Menu*&) {
   SetHotKeyBox(!hotKeyBoxVisible);
   hotKeyBoxVisible = !hotKeyBoxVisible;
 }
 
-void GraphColorUtility(ActionCode, Menu*&) { RunGraphColorUtility(); }
+void GraphColorUtility(const ActionEntry&, Menu*&) { RunGraphColorUtility(); }
 
 }  // namespace action_handlers
 
@@ -290,47 +291,50 @@ namespace {
 namespace h = action_handlers;
 using enum ActionRoute;
 
+using A = Action;
+using GraphKind = GraphCommand::Kind;
+
 // Every code with an action, and codes 4, 10, 11, 21, 22, 34 and 35, which
 // take their route and do nothing there. Codes not listed do nothing.
 constexpr ActionEntry kActions[] = {
-    {0, Frame, h::Quit},
-    {1, Frame, h::OpenSubmenu},
-    {2, Frame, h::Back},
-    {3, Data, h::EditPumpingWells},
-    {4, Data, nullptr},
-    {5, Data, h::EditTimeSteps},
-    {6, Data, h::EditConfinedAquifer},
-    {7, Data, h::EditUnconfinedAquifer},
-    {8, Data, h::EditObservationWells},
-    {9, Data, h::EditGrid},
-    {10, Data, nullptr},
-    {11, Data, nullptr},
-    {12, Data, h::LoadProject},
-    {13, Data, h::SaveProject},
-    {16, Data, h::Run},
-    {17, Data, h::Run},
-    {18, Data, h::Run},
-    {19, Data, h::Run},
-    {20, Graph, nullptr},
-    {21, Graph, nullptr},
-    {22, Graph, nullptr},
-    {23, Graph, nullptr},
-    {24, Graph, nullptr},
-    {25, Graph, nullptr},
-    {26, Graph, nullptr},
-    {27, Graph, nullptr},
-    {28, Graph, nullptr},
-    {29, Graph, nullptr},
-    {30, Frame, h::Help},
-    {31, Frame, h::ColorUtility},
-    {32, Data, h::Run},
-    {33, Data, h::ClearAllData},
-    {34, Graph, nullptr},
-    {35, Graph, nullptr},
-    {40, Frame, h::OperatingSystemShell},
-    {41, Frame, h::ToggleHotKeyBox},
-    {43, Data, h::Run},
-    {50, Frame, h::GraphColorUtility},
+    {A::Quit, Frame, h::Quit},
+    {A::OpenSubmenu, Frame, h::OpenSubmenu},
+    {A::Back, Frame, h::Back},
+    {A::EditPumpingWells, Data, h::EditPumpingWells},
+    {A::NoDataAction4, Data, nullptr},
+    {A::EditTimeSteps, Data, h::EditTimeSteps},
+    {A::EditConfinedAquifer, Data, h::EditConfinedAquifer},
+    {A::EditUnconfinedAquifer, Data, h::EditUnconfinedAquifer},
+    {A::EditObservationWells, Data, h::EditObservationWells},
+    {A::EditGrid, Data, h::EditGrid},
+    {A::NoDataAction10, Data, nullptr},
+    {A::NoDataAction11, Data, nullptr},
+    {A::LoadProject, Data, h::LoadProject},
+    {A::SaveProject, Data, h::SaveProject},
+    {A::RunStepwise, Data, h::Run, {RunOutput::Screen, Pacing::Stepping}},
+    {A::RunPrinted, Data, h::Run, {RunOutput::Printer, Pacing::Stepping}},
+    {A::WriteXyzFile, Data, h::Run, {RunOutput::XyzFile, Pacing::Stepping}},
+    {A::WriteTimeDrawdownFile, Data, h::Run, {RunOutput::TimeDrawdownFile, Pacing::Stepping}},
+    {A::ReadGraphFile, Graph, nullptr, {}, {GraphKind::ReadFile}},
+    {A::NoGraphAction21, Graph, nullptr},
+    {A::NoGraphAction22, Graph, nullptr},
+    {A::ShowGraph, Graph, nullptr, {}, {GraphKind::Show}},
+    {A::PrintGraphDoubleDensity, Graph, nullptr, {}, {GraphKind::Print, 1}},  // ESC "L"
+    {A::PrintGraphHighSpeed, Graph, nullptr, {}, {GraphKind::Print, 2}},      // ESC "*" 2, and so on
+    {A::PrintGraphQuadruple, Graph, nullptr, {}, {GraphKind::Print, 3}},
+    {A::PrintGraphCrtI, Graph, nullptr, {}, {GraphKind::Print, 4}},
+    {A::PrintGraphCrtII, Graph, nullptr, {}, {GraphKind::Print, 6}},
+    {A::ReverseY, Graph, nullptr, {}, {GraphKind::ReverseY}},
+    {A::Help, Frame, h::Help},
+    {A::ColorUtility, Frame, h::ColorUtility},
+    {A::RunContinuous, Data, h::Run, {RunOutput::Screen, Pacing::Continuous}},
+    {A::ClearAllData, Data, h::ClearAllData},
+    {A::NoGraphAction34, Graph, nullptr},
+    {A::NoGraphAction35, Graph, nullptr},
+    {A::OperatingSystemShell, Frame, h::OperatingSystemShell},
+    {A::ToggleHotKeyBox, Frame, h::ToggleHotKeyBox},
+    {A::EnterZElevation, Data, h::EnterZElevation},
+    {A::GraphColorUtility, Frame, h::GraphColorUtility},
 };
 
 constexpr HotKey kHotKeys[] = {
@@ -349,10 +353,12 @@ constexpr HotKey kHotKeys[] = {
 
 const ActionEntry* FindAction(ActionCode code) {
   for (const ActionEntry& entry : kActions) {
-    if (entry.code == code) return &entry;
+    if (CodeOf(entry.action) == code) return &entry;
   }
   return nullptr;
 }
+
+const ActionEntry* FindAction(Action action) { return FindAction(CodeOf(action)); }
 
 const HotKey* FindHotKey(Key key) {
   for (const HotKey& hot : kHotKeys) {
@@ -365,7 +371,7 @@ void DispatchDataAction(Menu*& current, ActionCode code) {
   DrawStatusPanel();
   const ActionEntry* entry = FindAction(code);
   if (entry != nullptr && entry->route == ActionRoute::Data && entry->handler != nullptr) {
-    entry->handler(code, current);
+    entry->handler(*entry, current);
   }
 }
 
@@ -373,9 +379,9 @@ void DispatchAction(ActionCode code, Menu*& current) {
   const ActionEntry* entry = FindAction(code);
   if (entry == nullptr) return;  // codes without an action
   switch (entry->route) {
-    case ActionRoute::Frame: entry->handler(code, current); break;
+    case ActionRoute::Frame: entry->handler(*entry, current); break;
     case ActionRoute::Data: DispatchDataAction(current, code); break;
-    case ActionRoute::Graph: GraphAction(code, wellField.graphFileName, wellField.yReversed); break;
+    case ActionRoute::Graph: GraphAction(entry->graph, wellField.graphFileName, wellField.yReversed); break;
   }
 }
 

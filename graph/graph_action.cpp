@@ -4,7 +4,6 @@
 #include "graph/plot.h"
 #include "graph/print_graph.h"
 #include "graphics/graphics.h"
-#include "menu/action.h"
 #include "screen/field.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
@@ -31,11 +30,12 @@ struct GraphicsScreenScope {
 
 }  // namespace
 
-void GraphAction(ActionCode code, std::string& graphFileName, bool& yReversed) {
+void GraphAction(const GraphCommand& command, std::string& graphFileName, bool& yReversed) {
+  using enum GraphCommand::Kind;
   SetCursorVisible(false);
-  if (code == CodeOf(Action::ReadGraphFile)) {
+  if (command.kind == ReadFile) {
     ReadGraphFile(graphFileName);
-  } else if (code >= CodeOf(Action::ShowGraph) && code <= CodeOf(Action::PrintGraphLast)) {
+  } else if (command.kind == Show || command.kind == Print) {
     if (!graphData.loaded) {
       MessageBox(1, 17, 80, 19, "No File Selected!  Use the files command to select a file");
     } else {
@@ -43,14 +43,14 @@ void GraphAction(ActionCode code, std::string& graphFileName, bool& yReversed) {
       // The whole text screen saved and blanked while the graph is drawn.
       ScopedWindow blank(graphSavedWindow, FrameStyle::SingleFrame, 0, 0, "", 1, 1, 80, 25);
       GraphicsScreenScope graphicsScreen;
-      if (code == CodeOf(Action::ShowGraph)) {
+      if (command.kind == Show) {
         PlotGraph(false, yReversed);
         ReadKey();
       } else {
-        PrintGraph(code, graphFileName, yReversed);
+        PrintGraph(command.bitImageMode, graphFileName, yReversed);
       }
     }
-  } else if (code == CodeOf(Action::ReverseY)) {
+  } else if (command.kind == ReverseY) {
     yReversed = !yReversed;
   }
   SetCursorVisible(false);

@@ -4,11 +4,16 @@
 
 #include <string>
 
-#include "menu/action.h"
-
 namespace kelo {
 
-// Codes 20 to 29, 34 and 35.
-void GraphAction(ActionCode code, std::string& graphFileName, bool& yReversed);
+// What a graph action does; the action table holds one for each of the
+// codes 20 to 29, 34 and 35.
+struct GraphCommand {
+  enum class Kind { Nothing, ReadFile, Show, Print, ReverseY };
+  Kind kind = Kind::Nothing;
+  int bitImageMode = 0;  // Print: the ESC/P bit-image mode of the density (1, 2, 3, 4 or 6)
+};
+
+void GraphAction(const GraphCommand& command, std::string& graphFileName, bool& yReversed);
 
 }  // namespace kelo

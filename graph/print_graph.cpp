@@ -48,17 +48,6 @@ std::string IncompleteText() {
 
 }  // namespace
 
-int BitImageMode(ActionCode code) {
-  switch (code) {
-    case 24: return 1;
-    case 25: return 2;
-    case 26: return 3;
-    case 27: return 4;
-    case 28: return 6;
-    default: return 0;
-  }
-}
-
 void AppendScreenImage(const graphics::GraphicsScreen& g, int bitImageMode, std::string& out) {
   const int maxX = g.maxX(), maxY = g.maxY();
   const int columns = maxX + 1;
@@ -139,11 +128,10 @@ bool PrintGraphStatus(const std::string& graphFileName, bool yReversed) {
   return printerDevice.write(out);
 }
 
-void PrintGraph(ActionCode code, const std::string& graphFileName, bool yReversed) {
-  const int mode = BitImageMode(code);
+void PrintGraph(int bitImageMode, const std::string& graphFileName, bool yReversed) {
   if (!CheckPrinter()) return;
   bool complete = PrintGraphHeader();
-  if (PlotGraph(true, yReversed) && complete) complete = PrintScreenImage(graphics::Graphics(), mode);
+  if (PlotGraph(true, yReversed) && complete) complete = PrintScreenImage(graphics::Graphics(), bitImageMode);
   if (complete) complete = PrintGraphStatus(graphFileName, yReversed);
   graphics::CloseGraphics();
   if (!complete) MessageBox(1, 11, 80, 13, IncompleteText());

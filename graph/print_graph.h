@@ -6,15 +6,11 @@
 #include <string_view>
 
 #include "graphics/graphics.h"
-#include "menu/action.h"
 
 namespace kelo {
 
 // The version the header names ("KELO Ver ..."); set at start-up.
 extern std::string printVersionText;
-
-// The bit-image mode of codes 24 to 28 (1, 2, 3, 4, 6); 0 for other codes.
-int BitImageMode(ActionCode code);
 
 // The bytes of the screen image: line spacing of 8 dots, one band of eight
 // rows per line (ESC "L" for mode 1, ESC "*" mode otherwise, then one byte a
@@ -32,10 +28,12 @@ bool PrintGraphHeader();
 bool PrintScreenImage(const graphics::GraphicsScreen& g, int bitImageMode);
 bool PrintGraphStatus(const std::string& graphFileName, bool yReversed);
 
-// Codes 24 to 28, with graphData loaded and the text screen saved and
-// blanked: check, header, plot, image, status, graphics screen closed. A
+// The printed graph in bit-image mode `bitImageMode` (codes 24 to 28 print
+// in modes 1, 2, 3, 4 and 6), with graphData loaded and the text screen
+// saved and blanked: check, header, plot, image, status, graphics screen
+// closed. A
 // printer that stops taking data after the check gets nothing more, and the
 // user is told the graph is incomplete.
-void PrintGraph(ActionCode code, const std::string& graphFileName, bool yReversed);
+void PrintGraph(int bitImageMode, const std::string& graphFileName, bool yReversed);
 
 }  // namespace kelo

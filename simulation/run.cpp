@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <string>
 
-#include "menu/action.h"
 #include "platform/keys.h"
 #include "printer/printer.h"
 #include "screen/field.h"
@@ -390,32 +389,26 @@ int SelectObservationPoint() {
   return current;
 }
 
-void RunAction(ActionCode code) {
+void RunAction(const RunCommand& command) {
   if (PreconditionMet()) {
-    const int last = wellField.observationPointCount;
-    switch (static_cast<Action>(code)) {
-      case Action::RunStepwise:
-        DrawdownRun(RunOutput::Screen, Pacing::Stepping, 1, last);
+    switch (command.output) {
+      case RunOutput::Screen:
+      case RunOutput::Printer:
+        DrawdownRun(command.output, command.pacing, 1, wellField.observationPointCount);
         break;
-      case Action::RunContinuous:
-        DrawdownRun(RunOutput::Screen, Pacing::Continuous, 1, last);
-        break;
-      case Action::RunPrinted:
-        DrawdownRun(RunOutput::Printer, Pacing::Stepping, 1, last);
-        break;
-      case Action::WriteXyzFile:
+      case RunOutput::XyzFile:
         XyzFileAction();
         break;
-      case Action::WriteTimeDrawdownFile:
+      case RunOutput::TimeDrawdownFile:
         TimeDrawdownFileAction();
-        break;
-      case Action::EnterZElevation:
-        ElevationAction();
-        break;
-      default:
         break;
     }
   }
+  SetCursorVisible(false);
+}
+
+void EnterZElevation() {
+  if (PreconditionMet()) ElevationAction();
   SetCursorVisible(false);
 }
 

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "menu/action.h"
 #include "platform/staged_file.h"
 #include "simulation/drawdown_run.h"
 #include "simulation/outputs.h"
@@ -19,8 +18,19 @@ enum class RunOutput { Screen, Printer, XyzFile, TimeDrawdownFile };
 // or by itself every 250 ms until any key is pressed (code 32).
 enum class Pacing { Stepping, Continuous };
 
-// Codes 16, 17, 18, 19, 32 and 43.
-void RunAction(ActionCode code);
+// What a run action does; the action table holds one for each of the codes
+// 16 (the screen, stepping), 17 (the printer), 18 (the X,Y,Z file), 19 (the
+// time-drawdown file) and 32 (the screen, continuous).
+struct RunCommand {
+  RunOutput output = RunOutput::Screen;
+  Pacing pacing = Pacing::Stepping;  // the screen's
+};
+
+// A run from the menus, once wells, observation points and the aquifer have
+// been entered (else a message says what is missing).
+void RunAction(const RunCommand& command);
+// Code 43, behind the same check: asks the elevation of Z for the X,Y,Z file.
+void EnterZElevation();
 
 // One run of the well field over points first to last. The file outputs
 // write to `file`, open from OpenOutputFile, and commit it when the run

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "graph/graph_data.h"
+#include "graph/plot.h"
 #include "graph/resources.h"
 #include "graphics/graphics.h"
 #include "platform/text_reader.h"

@@ -26,7 +26,7 @@ namespace {
 using graphics::GraphicsScreen;
 using Bands = std::vector<std::string>;  // the data bytes of each band
 
-constexpr int kCodes[] = {24, 25, 26, 27, 28};
+constexpr int kModes[] = {1, 2, 3, 4, 6};  // the five densities
 
 // Splits our screen image into its bands, checking the bytes around them:
 // ESC "3" 24 first, per band the command of the mode, 640 bytes and LF,
@@ -110,12 +110,12 @@ TEST_F(PrintTest, BandsInEveryDensityMatchAnIndependentEncoder) {
   PlotGraph(*g, graphData, "Small", true, kPrinterGraphColours);
   const Bands reference = ReferenceBands(*g, dir.path().string());
   ASSERT_EQ(reference.size(), 60u);
-  for (int code : kCodes) {
-    SCOPED_TRACE(code);
+  for (int mode : kModes) {
+    SCOPED_TRACE(mode);
     std::string image;
-    AppendScreenImage(*g, BitImageMode(code), image);
-    EXPECT_EQ(image.size(), 3 + 60 * ((code == 24 ? 4 : 5) + 640 + 1) + 2);
-    const Bands ours = OurBands(image, BitImageMode(code));
+    AppendScreenImage(*g, mode, image);
+    EXPECT_EQ(image.size(), 3 + 60 * ((mode == 1 ? 4 : 5) + 640 + 1) + 2);
+    const Bands ours = OurBands(image, mode);
     ASSERT_EQ(ours.size(), 60u);
     for (std::size_t b = 0; b < ours.size(); ++b) EXPECT_EQ(ours[b], reference[b]) << "band " << b;
   }
@@ -135,7 +135,6 @@ TEST_F(PrintTest, PinsFollowRowsAndOnlyOddColoursPrint) {
   EXPECT_EQ(static_cast<unsigned char>(bands[0][1]), 1);
   EXPECT_EQ(static_cast<unsigned char>(bands[0][2]), 0);
   EXPECT_EQ(static_cast<unsigned char>(bands[59][639]), 1);
-  EXPECT_EQ(BitImageMode(23), 0);
 }
 
 TEST_F(PrintTest, HeaderImageAndStatusGoToTheSpoolInOrder) {
@@ -147,7 +146,7 @@ TEST_F(PrintTest, HeaderImageAndStatusGoToTheSpoolInOrder) {
     console.setCanShowPictures(pictures);
     std::filesystem::remove(dir.path() / "kelo.prn");
     OpenPrinterDevice(dir.path().string());
-    PrintGraph(28, "/data/run.dat", false);
+    PrintGraph(6, "/data/run.dat", false);
     EXPECT_FALSE(graphics::GraphicsOpen());
     const std::string spool = dir.read("kelo.prn");
     const std::string header = std::string("\x1b@\x1bG\x1b\x0f", 6) + std::string(95, ' ') +
@@ -166,37 +165,6 @@ TEST_F(PrintTest, HeaderImageAndStatusGoToTheSpoolInOrder) {
     EXPECT_EQ(spool.substr(image, expectedImage.size()), expectedImage);
     EXPECT_EQ(spool.substr(image + expectedImage.size()),
               "\x1bG\r\n\r\n\r\n           Graph File : /data/run.dat\r\n           Y Reversed : False\r\n\f");
-  }
-}
-
-TEST_F(PrintTest, EachDensityPrintsInItsOwnBitImageMode) {
-  // The band command each of the five print commands sends, as the printer
-  // reads it: ESC "L" (double density), then ESC "*" 2, 3, 4 and 6.
-  const struct {
-    int code;
-    std::string command;
-  } cases[] = {
-      {24, std::string("\x1bL\x80\x02", 4)},    {25, std::string("\x1b*\x02\x80\x02", 5)},
-      {26, std::string("\x1b*\x03\x80\x02", 5)}, {27, std::string("\x1b*\x04\x80\x02", 5)},
-      {28, std::string("\x1b*\x06\x80\x02", 5)},
-  };
-  LoadSmallGraph();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.code);
-    printerDevice.close();
-    std::filesystem::remove(dir.path() / "kelo.prn");
-    OpenPrinterDevice(dir.path().string());
-    PrintGraph(c.code, "x.dat", false);
-    const std::string spool = dir.read("kelo.prn");
-    // The image starts with the line spacing of 8 dots, then its 60 bands.
-    const std::size_t image = spool.find(std::string("\x1b" "3\x18", 3));
-    ASSERT_NE(image, std::string::npos);
-    std::size_t bands = 0;
-    for (std::size_t at = image + 3; spool.compare(at, c.command.size(), c.command) == 0;
-         at += c.command.size() + 640 + 1) {
-      ++bands;
-    }
-    EXPECT_EQ(bands, 60u);
   }
 }
 
@@ -234,7 +202,7 @@ TEST_F(PrintTest, APrinterThatTakesNothingCanBeFixedOrAbandoned) {
   std::filesystem::remove(dir.path() / "kelo.prn");
   std::filesystem::create_directory(dir.path() / "kelo.prn");
   TypeKeys(console, "<Esc>");
-  PrintGraph(24, "x.dat", true);
+  PrintGraph(1, "x.dat", true);
   EXPECT_FALSE(graphics::GraphicsOpen());
   EXPECT_EQ(console.pendingKeys(), 0u);
 }
@@ -247,7 +215,7 @@ TEST_F(PrintTest, APrintThatTheSpoolStopsTakingSaysSoAtTheEnd) {
     FileSizeLimit limit(4096);
     ASSERT_TRUE(limit.set());
     TypeKeys(console, " ");
-    PrintGraph(26, "x.dat", true);
+    PrintGraph(3, "x.dat", true);
   }
   EXPECT_FALSE(graphics::GraphicsOpen());
   EXPECT_EQ(console.pendingKeys(), 0u);

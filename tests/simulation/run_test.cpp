@@ -167,12 +167,12 @@ TEST_F(RunTest, InvalidAquiferDataEndsTheScreenRun) {
 
 TEST_F(RunTest, RunsNeedWellsPointsAndAquifer) {
   wellField.aquiferType = AquiferType::None;
-  EXPECT_THROW(RunAction(16), ScriptExhausted);
+  EXPECT_THROW(RunAction({RunOutput::Screen, Pacing::Stepping}), ScriptExhausted);
   EXPECT_EQ(ExhaustedRow(12).substr(1, 78), Centred("Must enter Well data, Observation data, and Aquifer"));
   EXPECT_EQ(ExhaustedRow(13).substr(1, 78), Centred("characteristics before any calculations can be made"));
   EXPECT_EQ(ExhaustedRow(14).substr(1, 78), Centred("Press return to continue"));
   test::TypeKeys(vc, "x");
-  RunAction(17);  // nothing printed, nothing asked after the key
+  RunAction({RunOutput::Printer, Pacing::Stepping});  // nothing printed, nothing asked after the key
   EXPECT_EQ(vc.pendingKeys(), 0u);
   EXPECT_FALSE(vc.page().cursorVisible);
 }
@@ -193,7 +193,7 @@ class ReportTest : public RunTest {
 
 TEST_F(ReportTest, TitleAcceptedPrintsTheReport) {
   test::TypeKeys(vc, "Pumping test<Enter>y");
-  RunAction(17);
+  RunAction({RunOutput::Printer, Pacing::Stepping});
   const std::string report = dir.read("kelo.prn");
   EXPECT_EQ(report.substr(0, 4 + 34), "\r\n\r\n" + std::string(34, ' '));
   EXPECT_EQ(report.substr(38, 14), "Pumping test\r\n");
@@ -203,23 +203,23 @@ TEST_F(ReportTest, TitleAcceptedPrintsTheReport) {
 TEST_F(ReportTest, TitleDialogRetypesOrCancels) {
   // Not Y: "Retype Title?"; any key but N edits the title again.
   test::TypeKeys(vc, "First<Enter>n");
-  EXPECT_THROW(RunAction(17), ScriptExhausted);
+  EXPECT_THROW(RunAction({RunOutput::Printer, Pacing::Stepping}), ScriptExhausted);
   EXPECT_EQ(ExhaustedRow(11).substr(1, 78), Padded("Retype Title? (Y,N)"));
   EXPECT_EQ(ExhaustedRow(12).substr(1, 5), "First");
 
   test::TypeKeys(vc, "First<Enter>nx<Enter>");
-  EXPECT_THROW(RunAction(17), ScriptExhausted);
+  EXPECT_THROW(RunAction({RunOutput::Printer, Pacing::Stepping}), ScriptExhausted);
   EXPECT_EQ(ExhaustedRow(11).substr(1, 78), Padded("Is the Title below correct (Y or N):"));
   EXPECT_EQ(ExhaustedRow(12).substr(1, 78), Padded("First"));
 
   test::TypeKeys(vc, "First<Enter>nn");
-  RunAction(17);
+  RunAction({RunOutput::Printer, Pacing::Stepping});
   EXPECT_EQ(dir.read("kelo.prn"), "");
 }
 
 TEST_F(ReportTest, SpoolFileThatCannotBeOpenedIsNamed) {
   printerDevice.open((dir.path() / "missing" / "kelo.prn").string());
-  EXPECT_THROW(RunAction(17), ScriptExhausted);
+  EXPECT_THROW(RunAction({RunOutput::Printer, Pacing::Stepping}), ScriptExhausted);
   const std::string message = ExhaustedRow(12);
   EXPECT_NE(message.find("Can not open the printer file"), std::string::npos) << message;
   EXPECT_NE(message.find("missing/kelo.prn: No such file or directory"), std::string::npos) << message;
@@ -227,7 +227,7 @@ TEST_F(ReportTest, SpoolFileThatCannotBeOpenedIsNamed) {
   // Once the directory is there, the next report opens it.
   fs::create_directory(dir.path() / "missing");
   test::TypeKeys(vc, "<Enter>y");
-  RunAction(17);
+  RunAction({RunOutput::Printer, Pacing::Stepping});
   EXPECT_NE(dir.read("missing/kelo.prn").find("Results:"), std::string::npos);
 }
 
@@ -237,7 +237,7 @@ TEST_F(ReportTest, FailedPrintingSaysTheReportIsIncomplete) {
     test::FileSizeLimit limit(10);
     ASSERT_TRUE(limit.set());
     test::TypeKeys(vc, "<Enter>y");
-    EXPECT_THROW(RunAction(17), ScriptExhausted);
+    EXPECT_THROW(RunAction({RunOutput::Printer, Pacing::Stepping}), ScriptExhausted);
   }
   const std::string message = ExhaustedRow(12);
   EXPECT_NE(message.find("Printing to "), std::string::npos) << message;
@@ -340,11 +340,11 @@ TEST_F(FileTest, FailedWriteSaysTheFileIsIncomplete) {
 
 TEST_F(FileTest, StepCountsTheFilesNeed) {
   wellField.stepCount = 2;
-  EXPECT_THROW(RunAction(18), ScriptExhausted);
+  EXPECT_THROW(RunAction({RunOutput::XyzFile, Pacing::Stepping}), ScriptExhausted);
   EXPECT_EQ(ExhaustedRow(7).substr(1, 66) + "|", "Can not have more than one time step and write a X,Y,Z data file. |");
   EXPECT_EQ(ExhaustedRow(8).substr(1, 66) + "|", "Program would not know which time step to write to the data file! |");
   EXPECT_EQ(ExhaustedRow(9).substr(1, 26), "            <press return>");
-  EXPECT_THROW(RunAction(19), ScriptExhausted);
+  EXPECT_THROW(RunAction({RunOutput::TimeDrawdownFile, Pacing::Stepping}), ScriptExhausted);
   EXPECT_NE(ExhaustedRow(12).find("Program must have more than 3 time steps to write time drawdown file!"),
             std::string::npos);
 }
@@ -366,18 +366,18 @@ TEST_F(FileTest, TimeDrawdownFileOfTheChosenPoint) {
 // the screen-free writers.
 TEST_F(FileTest, PickedNamesThroughTheMenuItems) {
   test::TypeKeys(vc, "levels<Enter><Enter>");
-  RunAction(18);
+  RunAction({RunOutput::XyzFile, Pacing::Stepping});
   EXPECT_EQ(dir.read("levels.xyz"), "     100.0        0.0       -45.88\r\n");
   EXPECT_EQ(vc.pendingKeys(), 0u);
 
   wellField.zElevation = 100;
   test::TypeKeys(vc, "LEVELS<Enter>n");
-  RunAction(18);
+  RunAction({RunOutput::XyzFile, Pacing::Stepping});
   EXPECT_EQ(vc.pendingKeys(), 0u);
   EXPECT_EQ(dir.read("levels.xyz"), "     100.0        0.0       -45.88\r\n");
 
   test::TypeKeys(vc, "levels.txt<Enter>y<Enter>");
-  RunAction(18);
+  RunAction({RunOutput::XyzFile, Pacing::Stepping});
   EXPECT_EQ(vc.pendingKeys(), 0u);
   EXPECT_EQ(dir.read("levels.xyz"), "     100.0        0.0        54.12\r\n");
 
@@ -386,7 +386,7 @@ TEST_F(FileTest, PickedNamesThroughTheMenuItems) {
   int error = 0;
   ASSERT_EQ(WriteTimeDrawdownFile(wellField, 2, Path("expected.txt"), error), RunEnd::Completed);
   test::TypeKeys(vc, "ow2<Enter><Down><Enter><Enter>");
-  RunAction(19);
+  RunAction({RunOutput::TimeDrawdownFile, Pacing::Stepping});
   EXPECT_EQ(vc.pendingKeys(), 0u);
   EXPECT_EQ(dir.read("ow2.dat"), dir.read("expected.txt"));
   EXPECT_EQ(dir.read("ow2.dat").substr(0, 30), "        1.00000        37.94\r\n");  // OW-2, 200 ft away
@@ -394,7 +394,7 @@ TEST_F(FileTest, PickedNamesThroughTheMenuItems) {
 
   // A directory that does not exist: named, and nothing more is asked.
   test::TypeKeys(vc, "nowhere/ow2<Enter>");
-  EXPECT_THROW(RunAction(19), ScriptExhausted);
+  EXPECT_THROW(RunAction({RunOutput::TimeDrawdownFile, Pacing::Stepping}), ScriptExhausted);
   EXPECT_NE(ExhaustedRow(12).find("Can not write nowhere/ow2.dat: No such file or directory"), std::string::npos)
       << ExhaustedRow(12);
   EXPECT_EQ(FilesIn(dir.path()), 3u);
@@ -431,10 +431,10 @@ TEST_F(RunTest, SelectWellScrollsThroughTwelvePoints) {
 
 TEST_F(RunTest, ElevationOfZ) {
   test::TypeKeys(vc, "250<Enter>");
-  RunAction(43);
+  EnterZElevation();
   EXPECT_EQ(wellField.zElevation, 250);
   test::TypeKeys(vc, "9<Esc>");
-  RunAction(43);
+  EnterZElevation();
   EXPECT_EQ(wellField.zElevation, 250);
 }
 
