@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "app/app.h"
 #include "graph/graph_action.h"
 #include "menu/action.h"
 #include "menu/menu.h"
@@ -18,7 +19,7 @@ namespace kelo {
 enum class ActionRoute { Frame, Data, Graph };
 
 struct ActionEntry;
-using ActionHandler = void (*)(const ActionEntry& entry, Menu*& current);
+using ActionHandler = void (*)(const ActionEntry& entry, Program& program);
 
 struct ActionEntry {
   Action action;
@@ -35,25 +36,25 @@ const ActionEntry* FindAction(Action action);
 
 // The handlers of the table, for the tests of the mapping.
 namespace action_handlers {
-void Quit(const ActionEntry&, Menu*& current);
-void OpenSubmenu(const ActionEntry&, Menu*& current);
-void Back(const ActionEntry&, Menu*& current);
-void EditPumpingWells(const ActionEntry&, Menu*& current);
-void EditTimeSteps(const ActionEntry&, Menu*& current);
-void EditConfinedAquifer(const ActionEntry&, Menu*& current);
-void EditUnconfinedAquifer(const ActionEntry&, Menu*& current);
-void EditObservationWells(const ActionEntry&, Menu*& current);
-void EditGrid(const ActionEntry&, Menu*& current);
-void LoadProject(const ActionEntry&, Menu*& current);
-void SaveProject(const ActionEntry&, Menu*& current);
-void Run(const ActionEntry& entry, Menu*& current);  // 16 to 19 and 32, by the entry's run command
-void EnterZElevation(const ActionEntry&, Menu*& current);
-void Help(const ActionEntry&, Menu*& current);
-void ColorUtility(const ActionEntry&, Menu*& current);
-void ClearAllData(const ActionEntry&, Menu*& current);
-void OperatingSystemShell(const ActionEntry&, Menu*& current);
-void ToggleHotKeyBox(const ActionEntry&, Menu*& current);
-void GraphColorUtility(const ActionEntry&, Menu*& current);
+void Quit(const ActionEntry&, Program& program);
+void OpenSubmenu(const ActionEntry&, Program& program);
+void Back(const ActionEntry&, Program& program);
+void EditPumpingWells(const ActionEntry&, Program& program);
+void EditTimeSteps(const ActionEntry&, Program& program);
+void EditConfinedAquifer(const ActionEntry&, Program& program);
+void EditUnconfinedAquifer(const ActionEntry&, Program& program);
+void EditObservationWells(const ActionEntry&, Program& program);
+void EditGrid(const ActionEntry&, Program& program);
+void LoadProject(const ActionEntry&, Program& program);
+void SaveProject(const ActionEntry&, Program& program);
+void Run(const ActionEntry& entry, Program& program);  // 16 to 19 and 32, by the entry's run command
+void EnterZElevation(const ActionEntry&, Program& program);
+void Help(const ActionEntry&, Program& program);
+void ColorUtility(const ActionEntry&, Program& program);
+void ClearAllData(const ActionEntry&, Program& program);
+void OperatingSystemShell(const ActionEntry&, Program& program);
+void ToggleHotKeyBox(const ActionEntry&, Program& program);
+void GraphColorUtility(const ActionEntry&, Program& program);
 }  // namespace action_handlers
 
 // What a hot key does: the code it dispatches, or none for F9, which turns

@@ -27,15 +27,7 @@
 
 namespace kelo {
 
-std::unique_ptr<Menu> menuTree;
-Menu* rootMenu = nullptr;
-Menu* currentMenu = nullptr;
-bool quitRequested = false;
-bool hotKeyBoxVisible = false;
 const std::string versionText = "3.2";
-SavedWindow hotKeySavedWindow;
-SavedWindow generalSavedWindow;
-SavedWindow fullScreenSavedWindow;
 
 namespace {
 
@@ -78,29 +70,31 @@ const char* AquiferText(AquiferType type) {
   }
 }
 
-void QuitQuestion() {
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 20, 10, 60, 13, generalSavedWindow);
+void QuitQuestion(Program& program) {
+  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 20, 10, 60, 13,
+             program.generalSavedWindow);
   int key = 0;
   do {
     WriteLine(1, 1, Attr(TextColor), "             Quit?  (Y/N)");
     WriteLine(1, 2, Attr(TextColor), "      Besure the data was saved.");
     key = UpCase(CharacterOf(ReadKey()));
   } while (key != 'Y' && key != 'N');
-  CloseWindow(generalSavedWindow);
-  quitRequested = key == 'Y';
+  CloseWindow(program.generalSavedWindow);
+  program.quitRequested = key == 'Y';
 }
 
-void ClearAllData() {
+void ClearAllData(Program& program) {
   char answer = 'N';
   AskYesNo(10, 11, 70, 13, "Clear ALL Kelo Data? (Y/N)", answer);
-  if (answer == 'Y') ResetWellField();
+  if (answer == 'Y') ResetWellField(program);
 }
 
-void OperatingSystemShell() {
+void OperatingSystemShell(Program& program) {
   constexpr std::string_view kReturnHint = "Type <EXIT> to return to KELO";
   // The line on the terminal, where the shell starts: how a shell really ends.
   constexpr std::string_view kShellStartLine = "Type exit (or press Ctrl-D) to return to KELO";
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1, 80, 25, fullScreenSavedWindow);
+  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1, 80, 25,
+             program.fullScreenSavedWindow);
   SetWindow(1, 1, 80, 25);
   ClearWindow();
   SetCursorVisible(true);
@@ -108,15 +102,17 @@ void OperatingSystemShell() {
   WriteLineEnd();
   platform::console().runShell(kShellStartLine);  // a shell that does not start is not reported
   SetCursorVisible(false);
-  CloseWindow(fullScreenSavedWindow);
+  CloseWindow(program.fullScreenSavedWindow);
   platform::ChangeDirectory(platform::StartDirectory());
 }
 
-void RunColorUtility(Menu*& current) {
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), 0, "", 1, 1, 80, 25, generalSavedWindow);
+void RunColorUtility(Program& program) {
+  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), 0, "", 1, 1, 80, 25, program.generalSavedWindow);
   ColorUtility();
-  CloseWindow(generalSavedWindow);
+  CloseWindow(program.generalSavedWindow);
 
+  Menu*& current = program.currentMenu;
+  Menu* rootMenu = program.rootMenu;
   // Rebuild the main screen in the colours now in use.
   if (current->parent != nullptr) current->parent->submenuOpen = false;
   CloseMenu(current);
@@ -127,18 +123,19 @@ void RunColorUtility(Menu*& current) {
   OpenMenu(rootMenu);
   if (current != rootMenu) OpenMenu(current);
   WriteAt(TitleBarText(), 1, 1, Attr(TextColor));
-  if (hotKeyBoxVisible) {
-    SetHotKeyBox(false);
-    SetHotKeyBox(true);
+  if (program.hotKeyBoxVisible) {
+    SetHotKeyBox(program, false);
+    SetHotKeyBox(program, true);
   }
   SetCursorVisible(false);
 }
 
-void RunGraphColorUtility() {
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1, 80, 25, fullScreenSavedWindow);
+void RunGraphColorUtility(Program& program) {
+  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1, 80, 25,
+             program.fullScreenSavedWindow);
   bool failed = GraphColorUtility();
   SetCursorVisible(false);
-  CloseWindow(fullScreenSavedWindow);
+  CloseWindow(program.fullScreenSavedWindow);
   if (failed) MessageBox(1, 11, 80, 13, "No Hardware detected");
 }
 
@@ -147,8 +144,8 @@ PickList* SelectedPickList(Menu& menu) {
   return menu.selectedItem().pickList.get();
 }
 
-void Shutdown() {
-  CloseAllMenus(rootMenu, currentMenu);
+void Shutdown(Program& program) {
+  CloseAllMenus(program.rootMenu, program.currentMenu);
   SetCursorVisible(true);
   SetTextBackground(0);
   SetTextColor(15);
@@ -158,23 +155,26 @@ void Shutdown() {
   platform::console().closeDisplay();
 }
 
-void HandleHotKey(Key key) {
+void HandleHotKey(Program& program, Key key) {
   const HotKey* hot = FindHotKey(key);
   if (hot == nullptr) return;
   if (hot->action) {
-    DispatchAction(CodeOf(*hot->action), currentMenu);
+    DispatchAction(CodeOf(*hot->action), program);
   } else {
-    wellField.yReversed = !wellField.yReversed;
+    program.wellField.yReversed = !program.wellField.yReversed;
   }
 }
 
-void MainLoop() {
-  const MenuCommands commands{DispatchAction, [](Key key, Menu*&) { HandleHotKey(key); }};
-  quitRequested = false;
+// The menus hand the codes and hot keys on with the current menu, which is
+// the program's.
+void MainLoop(Program& program) {
+  const MenuCommands commands{[&program](ActionCode code, Menu*&) { DispatchAction(code, program); },
+                              [&program](Key key, Menu*&) { HandleHotKey(program, key); }};
+  program.quitRequested = false;
   do {
-    MenuLoopKey(ReadKey(), currentMenu, commands);
-    DrawStatusPanel();
-  } while (!quitRequested);
+    MenuLoopKey(ReadKey(), program.currentMenu, commands);
+    DrawStatusPanel(program.wellField);
+  } while (!program.quitRequested);
 }
 
 }  // namespace
@@ -187,8 +187,9 @@ std::string TitleBarText() {
   return bar;
 }
 
-void ShowTitleScreen() {
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1, 80, 22, generalSavedWindow);
+void ShowTitleScreen(Program& program) {
+  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1, 80, 22,
+             program.generalSavedWindow);
   std::uint8_t text = Attr(TextColor);
   WriteLine(-1, 2, text, "Kelo");
   WriteLine(-1, 4, text, kCreditLines[0]);
@@ -199,90 +200,91 @@ void ShowTitleScreen() {
   for (int i = 0; i < 5; ++i) WriteLine(1, 14 + i, text, kDisclaimer[i]);
   WriteLine(-1, 20, text, "<press return>");
   ReadKey();
-  CloseWindow(generalSavedWindow);
+  CloseWindow(program.generalSavedWindow);
   WriteLine(1, 1, Attr(TextColor), TitleBarText());
 }
 
-void SetHotKeyBox(bool show) {
+void SetHotKeyBox(Program& program, bool show) {
   if (!show) {
-    CloseWindow(hotKeySavedWindow);
+    CloseWindow(program.hotKeySavedWindow);
     return;
   }
   OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), " Hot Keys ", 50, 14, 80, 25,
-             hotKeySavedWindow);
+             program.hotKeySavedWindow);
   for (int i = 0; i < 10; ++i) WriteAt(kHotKeyTexts[i], 15 + i, 52, Attr(TextColor));
 }
 
-void DrawStatusPanel() {
+void DrawStatusPanel(const WellField& field) {
   std::uint8_t text = Attr(TextColor);
   WriteAt(std::string(11, ' '), 1, 67, text);
   WriteAt(std::to_string(platform::FreeMemoryKilobytes()) + " K", 1, 67, text);
   const std::string blanks(kStatusValueWidth, ' ');
   for (int row = 19; row <= 25; ++row) WriteAt(blanks, row, 20, text);
   WriteAt("Main File        ", 19, 1, text);
-  WriteAt(StatusValue(wellField.mainFileName), 19, 20, text);
+  WriteAt(StatusValue(field.mainFileName), 19, 20, text);
   WriteAt("Graph File       ", 20, 1, text);
-  WriteAt(StatusValue(wellField.graphFileName), 20, 20, text);
+  WriteAt(StatusValue(field.graphFileName), 20, 20, text);
   WriteAt("Number of Wells  ", 21, 1, text);
-  WriteAt(std::to_string(wellField.pumpingWellCount), 21, 20, text);
+  WriteAt(std::to_string(field.pumpingWellCount), 21, 20, text);
   WriteAt("# of Observ Wells", 22, 1, text);
-  WriteAt(std::to_string(wellField.observationPointCount), 22, 20, text);
+  WriteAt(std::to_string(field.observationPointCount), 22, 20, text);
   WriteAt("Y-Reversed       ", 23, 1, text);
-  WriteAt(wellField.yReversed ? "True" : "False", 23, 20, text);
+  WriteAt(field.yReversed ? "True" : "False", 23, 20, text);
   WriteAt("Aquifer          ", 24, 1, text);
-  WriteAt(AquiferText(wellField.aquiferType), 24, 20, text);
+  WriteAt(AquiferText(field.aquiferType), 24, 20, text);
 }
 
 namespace action_handlers {
 
-void Quit(const ActionEntry&, Menu*&) { QuitQuestion(); }
+void Quit(const ActionEntry&, Program& program) { QuitQuestion(program); }
 
-void OpenSubmenu(const ActionEntry&, Menu*& current) {
+void OpenSubmenu(const ActionEntry&, Program& program) {
+  Menu*& current = program.currentMenu;
   if (Menu* submenu = current->selectedItem().submenu.get()) {
     current = submenu;
     OpenMenu(current);
   }
 }
 
-void Back(const ActionEntry&, Menu*& current) {
-  if (current->parent != nullptr) CloseToParent(current);
+void Back(const ActionEntry&, Program& program) {
+  if (program.currentMenu->parent != nullptr) CloseToParent(program.currentMenu);
 }
 
 // The editors show the pick list of the item that started them.
-void EditPumpingWells(const ActionEntry&, Menu*& current) {
-  if (PickList* form = SelectedPickList(*current)) kelo::EditPumpingWells(*form);
+void EditPumpingWells(const ActionEntry&, Program& program) {
+  if (PickList* form = SelectedPickList(*program.currentMenu)) kelo::EditPumpingWells(*form, program.editing());
 }
-void EditTimeSteps(const ActionEntry&, Menu*& current) {
-  if (PickList* form = SelectedPickList(*current)) kelo::EditTimeSteps(*form);
+void EditTimeSteps(const ActionEntry&, Program& program) {
+  if (PickList* form = SelectedPickList(*program.currentMenu)) kelo::EditTimeSteps(*form, program.editing());
 }
-void EditConfinedAquifer(const ActionEntry&, Menu*& current) {
-  if (PickList* form = SelectedPickList(*current)) kelo::EditConfinedAquifer(*form);
+void EditConfinedAquifer(const ActionEntry&, Program& program) {
+  if (PickList* form = SelectedPickList(*program.currentMenu)) kelo::EditConfinedAquifer(*form, program.editing());
 }
-void EditUnconfinedAquifer(const ActionEntry&, Menu*& current) {
-  if (PickList* form = SelectedPickList(*current)) kelo::EditUnconfinedAquifer(*form);
+void EditUnconfinedAquifer(const ActionEntry&, Program& program) {
+  if (PickList* form = SelectedPickList(*program.currentMenu)) kelo::EditUnconfinedAquifer(*form, program.editing());
 }
-void EditObservationWells(const ActionEntry&, Menu*& current) {
-  if (PickList* form = SelectedPickList(*current)) kelo::EditObservationWells(*form);
+void EditObservationWells(const ActionEntry&, Program& program) {
+  if (PickList* form = SelectedPickList(*program.currentMenu)) kelo::EditObservationWells(*form, program.editing());
 }
-void EditGrid(const ActionEntry&, Menu*& current) {
-  if (PickList* form = SelectedPickList(*current)) kelo::EditGrid(*form);
-}
-
-void LoadProject(const ActionEntry&, Menu*&) { kelo::LoadProject(); }
-void SaveProject(const ActionEntry&, Menu*&) { kelo::SaveProject(); }
-void Run(const ActionEntry& entry, Menu*&) { RunAction(entry.run); }
-void EnterZElevation(const ActionEntry&, Menu*&) { kelo::EnterZElevation(); }
-void Help(const ActionEntry&, Menu*&) { ShowHelp("Kl-Menu.Hlp"); }
-void ColorUtility(const ActionEntry&, Menu*& current) { RunColorUtility(current); }
-void ClearAllData(const ActionEntry&, Menu*&) { kelo::ClearAllData(); }
-void OperatingSystemShell(const ActionEntry&, Menu*&) { kelo::OperatingSystemShell(); }
-
-void ToggleHotKeyBox(const ActionEntry&, Menu*&) {
-  SetHotKeyBox(!hotKeyBoxVisible);
-  hotKeyBoxVisible = !hotKeyBoxVisible;
+void EditGrid(const ActionEntry&, Program& program) {
+  if (PickList* form = SelectedPickList(*program.currentMenu)) kelo::EditGrid(*form, program.editing());
 }
 
-void GraphColorUtility(const ActionEntry&, Menu*&) { RunGraphColorUtility(); }
+void LoadProject(const ActionEntry&, Program& program) { kelo::LoadProject(program.wellField); }
+void SaveProject(const ActionEntry&, Program& program) { kelo::SaveProject(program.wellField); }
+void Run(const ActionEntry& entry, Program& program) { RunAction(program.running(), entry.run); }
+void EnterZElevation(const ActionEntry&, Program& program) { kelo::EnterZElevation(program.running()); }
+void Help(const ActionEntry&, Program&) { ShowHelp("Kl-Menu.Hlp"); }
+void ColorUtility(const ActionEntry&, Program& program) { RunColorUtility(program); }
+void ClearAllData(const ActionEntry&, Program& program) { kelo::ClearAllData(program); }
+void OperatingSystemShell(const ActionEntry&, Program& program) { kelo::OperatingSystemShell(program); }
+
+void ToggleHotKeyBox(const ActionEntry&, Program& program) {
+  SetHotKeyBox(program, !program.hotKeyBoxVisible);
+  program.hotKeyBoxVisible = !program.hotKeyBoxVisible;
+}
+
+void GraphColorUtility(const ActionEntry&, Program& program) { RunGraphColorUtility(program); }
 
 }  // namespace action_handlers
 
@@ -367,25 +369,33 @@ const HotKey* FindHotKey(Key key) {
   return nullptr;
 }
 
-void DispatchDataAction(Menu*& current, ActionCode code) {
-  DrawStatusPanel();
+void DispatchDataAction(Program& program, ActionCode code) {
+  DrawStatusPanel(program.wellField);
   const ActionEntry* entry = FindAction(code);
   if (entry != nullptr && entry->route == ActionRoute::Data && entry->handler != nullptr) {
-    entry->handler(*entry, current);
+    entry->handler(*entry, program);
   }
 }
 
-void DispatchAction(ActionCode code, Menu*& current) {
+void DispatchAction(ActionCode code, Program& program) {
   const ActionEntry* entry = FindAction(code);
   if (entry == nullptr) return;  // codes without an action
   switch (entry->route) {
-    case ActionRoute::Frame: entry->handler(*entry, current); break;
-    case ActionRoute::Data: DispatchDataAction(current, code); break;
-    case ActionRoute::Graph: GraphAction(entry->graph, wellField.graphFileName, wellField.yReversed); break;
+    case ActionRoute::Frame: entry->handler(*entry, program); break;
+    case ActionRoute::Data: DispatchDataAction(program, code); break;
+    case ActionRoute::Graph:
+      GraphAction(entry->graph, program.wellField.graphFileName, program.wellField.yReversed);
+      break;
   }
 }
 
 int RunKelo(const WellField* startupProject) {
+  // Large (the well field holds 2100 wells and points): on the heap.
+  const auto program = std::make_unique<Program>();
+  return RunKelo(*program, startupProject);
+}
+
+int RunKelo(Program& program, const WellField* startupProject) {
   // Graphics drivers and the stroked font; on failure the program has said
   // why on standard output.
   if (int failed = RegisterGraphicsResources()) return failed;
@@ -394,17 +404,17 @@ int RunKelo(const WellField* startupProject) {
   OpenPrinterDevice(platform::StartDirectory());
   ReleaseGraphData();  // no graph file loaded yet
   printVersionText = versionText;
-  ResetWellField();
-  if (startupProject) wellField = *startupProject;
+  ResetWellField(program);
+  if (startupProject) program.wellField = *startupProject;
 
   std::optional<std::string> menuFile = FindMenuFile();
-  menuTree = menuFile ? LoadMenuFile(*menuFile) : nullptr;
-  if (!menuTree) {
+  program.menuTree = menuFile ? LoadMenuFile(*menuFile) : nullptr;
+  if (!program.menuTree) {
     std::fputs("Menu file not found", stdout);
     std::fflush(stdout);
     return 0;
   }
-  rootMenu = currentMenu = menuTree.get();
+  program.rootMenu = program.currentMenu = program.menuTree.get();
 
   colorConfigPath = platform::JoinPath(platform::StartDirectory(), "kelo.sys");
   SetUpDisplay();
@@ -413,16 +423,16 @@ int RunKelo(const WellField* startupProject) {
   SetWindow(1, 1, 80, 25);
   SetTextBackground((Attr(TextColor) >> 4) & 0x07);
   ClearWindow();
-  ShowTitleScreen();
+  ShowTitleScreen(program);
 
-  DrawStatusPanel();
-  SetHotKeyBox(true);
-  hotKeyBoxVisible = true;
+  DrawStatusPanel(program.wellField);
+  SetHotKeyBox(program, true);
+  program.hotKeyBoxVisible = true;
   SetCursorVisible(false);
-  OpenMenu(rootMenu);
+  OpenMenu(program.rootMenu);
 
-  MainLoop();
-  Shutdown();
+  MainLoop(program);
+  Shutdown(program);
   return 0;
 }
 

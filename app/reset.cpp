@@ -7,10 +7,10 @@
 
 namespace kelo {
 
-void ResetWellField() {
-  ResetWellFieldData(wellField);
+void ResetWellField(Program& program) {
+  ResetWellFieldData(program.wellField);
   SetCursorVisible(false);
-  LastFieldExit = 0;
+  program.fieldExit = 0;
   if (graphData.loaded) ReleaseGraphData();
 }
 

@@ -22,8 +22,6 @@
 
 namespace kelo {
 
-std::string SearchPattern;
-
 namespace {
 
 constexpr int kPageRows = 10;
@@ -117,13 +115,14 @@ constexpr int kListColumns[4] = {11, 22, 41, 62};
 
 class ListEditor {
  public:
-  ListEditor(const ListLayout& layout, PickList& form) : layout_(layout), form_(form) {}
+  ListEditor(const ListLayout& layout, PickList& form, const EditorContext& editing)
+      : layout_(layout), form_(form), editing_(editing) {}
   void Run();
 
  private:
-  int& Count() const { return layout_.pumping ? wellField.pumpingWellCount : wellField.observationPointCount; }
+  int& Count() const { return layout_.pumping ? editing_.field.pumpingWellCount : editing_.field.observationPointCount; }
   std::string& Name(int slot) const {
-    return layout_.pumping ? wellField.pumpingWell(slot).name : wellField.observationPoint(slot).name;
+    return layout_.pumping ? editing_.field.pumpingWell(slot).name : editing_.field.observationPoint(slot).name;
   }
   // Field 1 x, 2 y, 3 discharge, 4 days before.
   double& Value(int slot, int field) const;
@@ -148,6 +147,7 @@ class ListEditor {
 
   const ListLayout& layout_;
   PickList& form_;
+  const EditorContext& editing_;
   // Declared in the order of opening: the list closes before the editor.
   std::optional<ScopedWindow> editor_, list_;
   int current_ = 1, top_ = 1, bottom_ = 0, rows_ = 0;
@@ -156,10 +156,10 @@ class ListEditor {
 
 double& ListEditor::Value(int slot, int field) const {
   if (!layout_.pumping) {
-    ObservationPoint& p = wellField.observationPoint(slot);
+    ObservationPoint& p = editing_.field.observationPoint(slot);
     return field == 1 ? p.x : p.y;
   }
-  PumpingWell& w = wellField.pumpingWell(slot);
+  PumpingWell& w = editing_.field.pumpingWell(slot);
   switch (field) {
     case 1: return w.x;
     case 2: return w.y;
@@ -353,11 +353,11 @@ void ListEditor::Delete() {
   if (answer == 'Y') {
     // The wells behind move up one slot; the vacated last slot is blank.
     if (layout_.pumping) {
-      auto& wells = wellField.pumpingWells;
+      auto& wells = editing_.field.pumpingWells;
       std::move(wells.begin() + current_, wells.begin() + count, wells.begin() + current_ - 1);
       wells[static_cast<std::size_t>(count - 1)] = PumpingWell{};
     } else {
-      auto& points = wellField.observationPoints;
+      auto& points = editing_.field.observationPoints;
       std::move(points.begin() + current_, points.begin() + count, points.begin() + current_ - 1);
       points[static_cast<std::size_t>(count - 1)] = ObservationPoint{};
     }
@@ -392,12 +392,12 @@ void ListEditor::Search(bool exact) {
   ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "", 2, 19, 79, 22);
   bool escaped = false;  // Esc keeps the previous pattern; it is searched all the same
   if (layout_.pumping) {
-    EditField(1, 1, 7, "Enter Search Pattern: ", SearchPattern, escaped, LastFieldExit);
+    EditField(1, 1, 7, "Enter Search Pattern: ", editing_.searchPattern, escaped, editing_.fieldExit);
   } else {
     WriteLine(1, 1, Attr(MenuColor), "Enter Search Pattern: ");
-    EditField(23, 1, exact ? 12 : 7, "", SearchPattern, escaped, LastFieldExit);
+    EditField(23, 1, exact ? 12 : 7, "", editing_.searchPattern, escaped, editing_.fieldExit);
   }
-  const std::string_view pattern = std::string_view(SearchPattern).substr(0, kSearchedLength);
+  const std::string_view pattern = std::string_view(editing_.searchPattern).substr(0, kSearchedLength);
   int found = 0;
   if (exact || !pattern.empty()) {
     for (int i = 1; i <= count && found == 0; ++i) {
@@ -427,10 +427,10 @@ void ListEditor::DeleteAll() {
            "Do want to DELETE all data in the list [Y or N]:", answer);
   if (answer == 'Y') {
     if (layout_.pumping) {
-      ClearPumpingWells();
+      ClearPumpingWells(editing_.field);
     } else {
-      ClearObservationPoints(1, Count());
-      wellField.observationLayout = ObservationLayout::Unset;
+      ClearObservationPoints(editing_.field, 1, Count());
+      editing_.field.observationLayout = ObservationLayout::Unset;
     }
     Count() = 0;
   }
@@ -471,7 +471,7 @@ void ListEditor::EditRecordField(int slot, int field, bool adding) {
   }
   // The x of a new pumping well, and the coordinates of observation wells,
   // go through the shared exit byte; the rest through the editor's own.
-  std::uint8_t& exitCode = (!layout_.pumping || (adding && field == 1)) ? LastFieldExit : exit_;
+  std::uint8_t& exitCode = (!layout_.pumping || (adding && field == 1)) ? editing_.fieldExit : exit_;
   const NumberField& f = kNumberFields[field - 1];
   ReadNumber(kFormValueColumn, field + 1, f.low, f.high, f.width, f.width, 1, kNumberFieldLength, Value(slot, field),
              "", exitCode);
@@ -479,7 +479,9 @@ void ListEditor::EditRecordField(int slot, int field, bool adding) {
 
 }  // namespace
 
-void EditPumpingWells(PickList& form) { ListEditor(kPumpingLayout, form).Run(); }
-void EditObservationWells(PickList& form) { ListEditor(kObservationLayout, form).Run(); }
+void EditPumpingWells(PickList& form, const EditorContext& editing) { ListEditor(kPumpingLayout, form, editing).Run(); }
+void EditObservationWells(PickList& form, const EditorContext& editing) {
+  ListEditor(kObservationLayout, form, editing).Run();
+}
 
 }  // namespace kelo

@@ -45,11 +45,11 @@ inline void ShowValue(int column, int row, char kind, double value, int width, i
 // Integer entry of a count held as an int: the field works in 16 bits, so a
 // value beyond them (from a file) is offered at the nearest 16-bit bound and
 // kept as it was unless a new value is entered.
-inline void ReadCount(int column, int row, int low, int high, int maxLength, int& count) {
+inline void ReadCount(int column, int row, int low, int high, int maxLength, int& count, std::uint8_t& fieldExit) {
   using Limits = std::numeric_limits<std::int16_t>;
   const auto start = static_cast<std::int16_t>(std::clamp<int>(count, Limits::min(), Limits::max()));
   std::int16_t value = start;
-  ReadNumber(column, row, low, high, maxLength, value, "", LastFieldExit);
+  ReadNumber(column, row, low, high, maxLength, value, "", fieldExit);
   if (value != start) count = value;
 }
 

@@ -56,8 +56,7 @@ bool PickProjectName(WellField& f, std::string& remembered) {
   return !cancelled;
 }
 
-void Save() {
-  WellField& f = wellField;
+void Save(WellField& f) {
   std::string remembered;
   if (!PickProjectName(f, remembered)) return;
   const std::string path = f.mainFileName;
@@ -86,8 +85,7 @@ void Save() {
   }
 }
 
-void Load() {
-  WellField& f = wellField;
+void Load(WellField& f) {
   std::string remembered;
   if (!PickProjectName(f, remembered)) return;
   const std::string path = f.mainFileName;
@@ -121,13 +119,13 @@ void Load() {
 
 }  // namespace
 
-void SaveProject() {
-  Save();
+void SaveProject(WellField& field) {
+  Save(field);
   SetCursorVisible(false);
 }
 
-void LoadProject() {
-  Load();
+void LoadProject(WellField& field) {
+  Load(field);
   SetCursorVisible(false);
 }
 

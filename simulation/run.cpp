@@ -135,10 +135,14 @@ class ScreenOutput {
   Pacing pacing_;
 };
 
-// The printer as a sink; printerDevice keeps the errno of a failed write.
+// The printer as a sink; the device keeps the errno of a failed write.
 class PrinterSink : public platform::ByteSink {
  public:
-  bool write(std::string_view bytes) override { return printerDevice.write(bytes); }
+  explicit PrinterSink(PrinterDevice& printer) : printer_(printer) {}
+  bool write(std::string_view bytes) override { return printer_.write(bytes); }
+
+ private:
+  PrinterDevice& printer_;
 };
 
 // A key pressed while the header lists the points cuts the list short; the
@@ -151,45 +155,45 @@ bool HeaderKeyPressed() {
 
 // A run that computes stores an unconfined aquifer's K * b as its
 // transmissivity, as the runs always have.
-void StoreRunTransmissivity() {
-  if (wellField.aquiferType == AquiferType::Unconfined && wellField.stepCount >= 1)
-    wellField.aquifer.transmissivity = wellField.aquifer.conductivity * wellField.aquifer.thickness;
+void StoreRunTransmissivity(const RunContext& run) {
+  if (run.field.aquiferType == AquiferType::Unconfined && run.field.stepCount >= 1)
+    run.field.aquifer.transmissivity = run.field.aquifer.conductivity * run.field.aquifer.thickness;
 }
 
-RunEnd PrinterRun() {
-  if (!printerDevice.reopen()) {
-    ErrorMessage(NamingText("Can not open the printer file ", printerDevice.path(),
-                            ": " + platform::ErrorText(printerDevice.error())));
+RunEnd PrinterRun(const RunContext& run) {
+  if (!run.printer.reopen()) {
+    ErrorMessage(NamingText("Can not open the printer file ", run.printer.path(),
+                            ": " + platform::ErrorText(run.printer.error())));
     return RunEnd::WriteFailed;
   }
-  PrinterSink sink;
+  PrinterSink sink(run.printer);
   OutputBuffer out(sink);
   int counter = 0;
-  if (!ReportHeader(out, counter)) return RunEnd::Stopped;
-  StoreRunTransmissivity();
-  RunEnd end = out.failed() ? RunEnd::WriteFailed : WriteReportBody(out, wellField, counter);
+  if (!ReportHeader(run, out, counter)) return RunEnd::Stopped;
+  StoreRunTransmissivity(run);
+  RunEnd end = out.failed() ? RunEnd::WriteFailed : WriteReportBody(out, run.field, counter);
   if (!out.flush() && end != RunEnd::InvalidAquifer) end = RunEnd::WriteFailed;
   if (end == RunEnd::InvalidAquifer) ErrorMessage(std::string(kInvalidAquiferText));
   if (end == RunEnd::WriteFailed) {
-    ErrorMessage(NamingText("Printing to ", printerDevice.path(),
-                            " failed: " + platform::ErrorText(printerDevice.error()) + " - report incomplete"));
+    ErrorMessage(NamingText("Printing to ", run.printer.path(),
+                            " failed: " + platform::ErrorText(run.printer.error()) + " - report incomplete"));
   }
   return end;
 }
 
-RunEnd FileRun(RunOutput output, int point, platform::StagedFile& file) {
-  StoreRunTransmissivity();
-  RunEnd end = output == RunOutput::XyzFile ? WriteXyzFile(wellField, wellField.stepCount, wellField.zElevation, file)
-                                            : WriteTimeDrawdownFile(wellField, point, file);
+RunEnd FileRun(const RunContext& run, RunOutput output, int point, platform::StagedFile& file) {
+  StoreRunTransmissivity(run);
+  RunEnd end = output == RunOutput::XyzFile ? WriteXyzFile(run.field, run.field.stepCount, run.field.zElevation, file)
+                                            : WriteTimeDrawdownFile(run.field, point, file);
   if (end == RunEnd::Completed && !file.commit()) end = RunEnd::WriteFailed;
   if (end != RunEnd::Completed) file.abort();
   if (end == RunEnd::InvalidAquifer) ErrorMessage(std::string(kInvalidAquiferText));
   return end;
 }
 
-bool PreconditionMet() {
-  if (wellField.pumpingWellCount >= 1 && wellField.observationPointCount >= 1 &&
-      wellField.aquiferType != AquiferType::None)
+bool PreconditionMet(const RunContext& run) {
+  if (run.field.pumpingWellCount >= 1 && run.field.observationPointCount >= 1 &&
+      run.field.aquiferType != AquiferType::None)
     return true;
   const std::uint8_t attr = Attr(BackgroundForErrorMessages);
   ScopedWindow window(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), attr, "", 1, 11, 80, 15);
@@ -219,11 +223,11 @@ void WriteFailedMessage(const platform::StagedFile& file) {
 
 }  // namespace
 
-void SaveXyzFile(const std::string& name) {
+void SaveXyzFile(const RunContext& run, const std::string& name) {
   platform::StagedFile file;
   if (OpenOutputFile(name, file)) return;
   StatusWindow status("Saving XYZ Data File");
-  const RunEnd end = DrawdownRun(RunOutput::XyzFile, Pacing::Stepping, 1, wellField.observationPointCount, &file);
+  const RunEnd end = DrawdownRun(run, RunOutput::XyzFile, Pacing::Stepping, 1, run.field.observationPointCount, &file);
   if (end == RunEnd::Completed) {
     WriteLine(1, 1, Attr(SystemStatusText), "Finished with XYZ File, Press Return to Continue");
     ReadKey();
@@ -232,12 +236,12 @@ void SaveXyzFile(const std::string& name) {
   }
 }
 
-void SaveTimeDrawdownFile(const std::string& name) {
+void SaveTimeDrawdownFile(const RunContext& run, const std::string& name) {
   platform::StagedFile file;
   if (OpenOutputFile(name, file)) return;
-  const int point = SelectObservationPoint();
+  const int point = SelectObservationPoint(run.field);
   StatusWindow status("Saving Data Draw Down File");
-  const RunEnd end = DrawdownRun(RunOutput::TimeDrawdownFile, Pacing::Stepping, point, point, &file);
+  const RunEnd end = DrawdownRun(run, RunOutput::TimeDrawdownFile, Pacing::Stepping, point, point, &file);
   if (end == RunEnd::Completed) {
     WriteLine(-1, 1, Attr(SystemStatusText), "File is now Saved, Press Return to continue");
     ReadKey();
@@ -248,8 +252,8 @@ void SaveTimeDrawdownFile(const std::string& name) {
 
 namespace {
 
-void XyzFileAction() {
-  if (wellField.stepCount > 1) {
+void XyzFileAction(const RunContext& run) {
+  if (run.field.stepCount > 1) {
     const std::uint8_t attr = Attr(BackgroundForErrorMessages);
     ScopedWindow window(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), attr, "", 1, 6, 80, 10);
     WriteLine(1, 1, attr, "Can not have more than one time step and write a X,Y,Z data file.");
@@ -261,53 +265,54 @@ void XyzFileAction() {
   std::string name;
   bool cancelled = false;
   PickFile("xyz", true, name, cancelled);
-  if (!cancelled) SaveXyzFile(name);
+  if (!cancelled) SaveXyzFile(run, name);
 }
 
-void TimeDrawdownFileAction() {
-  if (wellField.stepCount < 3) {
+void TimeDrawdownFileAction(const RunContext& run) {
+  if (run.field.stepCount < 3) {
     ErrorMessage("Program must have more than 3 time steps to write time drawdown file!");
     return;
   }
   std::string name;
   bool cancelled = false;
   PickFile("dat", true, name, cancelled);
-  if (!cancelled) SaveTimeDrawdownFile(name);
+  if (!cancelled) SaveTimeDrawdownFile(run, name);
 }
 
-void ElevationAction() {
+void ElevationAction(const RunContext& run) {
   ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "", 1, 11, 80, 13);
-  std::int16_t value = static_cast<std::int16_t>(std::clamp(wellField.zElevation, 0, 32767));
-  ReadNumber(1, 1, 0, 32767, 5, value, "Enter Elevation of Z ", LastFieldExit);
-  wellField.zElevation = value;
+  std::int16_t value = static_cast<std::int16_t>(std::clamp(run.field.zElevation, 0, 32767));
+  ReadNumber(1, 1, 0, 32767, 5, value, "Enter Elevation of Z ", run.fieldExit);
+  run.field.zElevation = value;
 }
 
 }  // namespace
 
-RunEnd DrawdownRun(RunOutput output, Pacing pacing, int first, int last, platform::StagedFile* file) {
+RunEnd DrawdownRun(const RunContext& run, RunOutput output, Pacing pacing, int first, int last,
+                   platform::StagedFile* file) {
   switch (output) {
     case RunOutput::Screen: {
-      StoreRunTransmissivity();
+      StoreRunTransmissivity(run);
       ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "Press [Esc] to Quit", 1, 6, 80,
                           17);
       if (pacing == Pacing::Continuous) Put(1, 10, "Press any key to Stop");
       ScreenOutput screen(pacing);
-      RunRange range = WholeRun(wellField);
+      RunRange range = WholeRun(run.field);
       range.firstPoint = std::max(first, 1);
       range.lastPoint = std::min(last, range.lastPoint);
-      return RunDrawdown(wellField, range, screen);
+      return RunDrawdown(run.field, range, screen);
     }
     case RunOutput::Printer:
-      return PrinterRun();
+      return PrinterRun(run);
     case RunOutput::XyzFile:
     case RunOutput::TimeDrawdownFile:
       if (file == nullptr || !file->isOpen()) return RunEnd::WriteFailed;
-      return FileRun(output, first, *file);
+      return FileRun(run, output, first, *file);
   }
   return RunEnd::Completed;
 }
 
-bool ReportHeader(OutputBuffer& out, int& lineCounter) {
+bool ReportHeader(const RunContext& run, OutputBuffer& out, int& lineCounter) {
   ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 10, 80, 13);
   std::string title;
   for (;;) {
@@ -322,7 +327,7 @@ bool ReportHeader(OutputBuffer& out, int& lineCounter) {
     if (UpCase(CharacterOf(ReadKey())) == 'N') return false;
   }
   window.close();
-  lineCounter = WriteReportHeader(out, wellField, title, DateText(), TimeText(), HeaderKeyPressed);
+  lineCounter = WriteReportHeader(out, run.field, title, DateText(), TimeText(), HeaderKeyPressed);
   return true;
 }
 
@@ -339,8 +344,8 @@ bool OpenOutputFile(const std::string& name, platform::StagedFile& file) {
   return false;
 }
 
-int SelectObservationPoint() {
-  const int count = std::clamp(wellField.observationPointCount, 1, kMaxObservationPoints);
+int SelectObservationPoint(const WellField& field) {
+  const int count = std::clamp(field.observationPointCount, 1, kMaxObservationPoints);
   const int shown = std::min(count, 10);
   ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "Select Well", 2, 7, 25, shown + 8);
   int current = 1, top = 1, row = 1;
@@ -348,7 +353,7 @@ int SelectObservationPoint() {
     for (int i = top; i < top + shown; ++i) {
       const int r = i - top + 1;
       WriteLine(1, r, Attr(MenuColor), std::string(12, ' '));
-      const std::string& name = wellField.observationPoint(i).name;
+      const std::string& name = field.observationPoint(i).name;
       WriteLine(13, r, i == current ? Attr(MenuHighlightCharacter) : Attr(MenuColor), name);
       // Blanks up to the full name length, so that a shorter name does not
       // leave the end of the one it replaces on the row.
@@ -389,26 +394,26 @@ int SelectObservationPoint() {
   return current;
 }
 
-void RunAction(const RunCommand& command) {
-  if (PreconditionMet()) {
+void RunAction(const RunContext& run, const RunCommand& command) {
+  if (PreconditionMet(run)) {
     switch (command.output) {
       case RunOutput::Screen:
       case RunOutput::Printer:
-        DrawdownRun(command.output, command.pacing, 1, wellField.observationPointCount);
+        DrawdownRun(run, command.output, command.pacing, 1, run.field.observationPointCount);
         break;
       case RunOutput::XyzFile:
-        XyzFileAction();
+        XyzFileAction(run);
         break;
       case RunOutput::TimeDrawdownFile:
-        TimeDrawdownFileAction();
+        TimeDrawdownFileAction(run);
         break;
     }
   }
   SetCursorVisible(false);
 }
 
-void EnterZElevation() {
-  if (PreconditionMet()) ElevationAction();
+void EnterZElevation(const RunContext& run) {
+  if (PreconditionMet(run)) ElevationAction(run);
   SetCursorVisible(false);
 }
 

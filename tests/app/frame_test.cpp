@@ -265,14 +265,14 @@ TEST(StatusPanel, ShowsFileNamesByCharacter) {
       {"/home/user/projects/2026/wells/site.kel", "...ojects/2026/wells/site.kel"},
       {"/home/user/Gr\xC3\xBCnwald/Brunnenfeld/s\xC3\xBC" "d.kel", "...\x81nwald/Brunnenfeld/s\x81" "d.kel"},
   };
+  WellField wellField;
   for (const Case& c : cases) {
     wellField.mainFileName = c.name;
     wellField.graphFileName = c.name;
-    DrawStatusPanel();
+    DrawStatusPanel(wellField);
     EXPECT_EQ(vc.text(19, 20, 29), c.shown + std::string(29 - c.shown.size(), ' ')) << c.name;
     EXPECT_EQ(vc.text(20, 20, 29), c.shown + std::string(29 - c.shown.size(), ' ')) << c.name;
   }
-  wellField.mainFileName = wellField.graphFileName = "None";
 }
 
 TEST(FrameStartUp, MissingMenuFileEndsQuietly) {

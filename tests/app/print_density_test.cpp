@@ -27,6 +27,7 @@ TEST_F(GraphScreenTest, EachPrintCodePrintsInTheBitImageModeOfItsDensity) {
       {28, std::string("\x1b*\x06\x80\x02", 5)},
   };
   TempDir dir;
+  Program program;
   platform::SetStartDirectory(dir.path().string());
   LoadGraph("small.dat", "1 0.5\n2 1.25\n3 1.75\n4 2\n");
   for (const auto& c : cases) {
@@ -35,8 +36,7 @@ TEST_F(GraphScreenTest, EachPrintCodePrintsInTheBitImageModeOfItsDensity) {
     std::filesystem::remove(dir.path() / "kelo.prn");
     OpenPrinterDevice(dir.path().string());
     TypeKeys(console, "<Enter>");  // the title
-    Menu* current = nullptr;
-    DispatchAction(static_cast<ActionCode>(c.code), current);
+    DispatchAction(static_cast<ActionCode>(c.code), program);
     EXPECT_EQ(console.pendingKeys(), 0u);
     const std::string spool = dir.read("kelo.prn");
     // The image starts with the line spacing of 8 dots, then its 60 bands.

@@ -43,7 +43,7 @@ class EditorTest : public ::testing::Test {
   bool Run(Editor editor, ActionCode code, std::string_view keys) {
     TypeKeys(vc, keys);
     try {
-      editor(Form(code));
+      editor(Form(code), editing);
       exhausted_ = false;
     } catch (const platform::ScriptExhausted&) {
       exhausted_ = true;
@@ -62,6 +62,11 @@ class EditorTest : public ::testing::Test {
   bool Contains(int row, std::string_view text) const { return Text(row, 1, 80).find(text) != std::string::npos; }
 
   platform::VirtualConsole vc;
+  // What the editors work on, under the names the program gave them.
+  WellField wellField;
+  std::string SearchPattern;
+  std::uint8_t LastFieldExit = 0;
+  EditorContext editing{wellField, SearchPattern, LastFieldExit};
 
  private:
   static PickList* Find(Menu& menu, ActionCode code) {

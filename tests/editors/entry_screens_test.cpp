@@ -37,13 +37,15 @@ class EntryScreensTest : public ::testing::Test {
   void Run(std::string_view keys) {
     test::TypeKeys(vc, "<Enter>");
     test::TypeKeys(vc, keys);
-    EXPECT_THROW(RunKelo(), ScriptExhausted) << keys;
+    EXPECT_THROW(RunKelo(program), ScriptExhausted) << keys;
   }
 
   std::string ErrorRow() const { return vc.rowText(13); }
 
   VirtualConsole vc;
   test::TempDir dir;
+  Program program;
+  const WellField& wellField = program.wellField;
 };
 
 TEST_F(EntryScreensTest, DaysAndMinutesKeptInStep) {

@@ -487,7 +487,7 @@ TEST_F(WellEditorsTest, StatusValuesAreBlankedWideEnough) {
 
 TEST_F(WellEditorsTest, TheFullListOf2000PointsPagesAndSearches) {
   wellField.grid = GridSpec{40, 50, 10, 10, 0, 0};
-  ASSERT_TRUE(GenerateGrid());
+  ASSERT_TRUE(GenerateGrid(wellField));
   EXPECT_FALSE(RunPoints("<End>"));
   EXPECT_EQ(ListName(1, kObservationNameColumn), "Grid# 1991");
   EXPECT_EQ(ListName(10, kObservationNameColumn), "Grid# 2000");
@@ -507,7 +507,7 @@ TEST_F(WellEditorsTest, TheFullListOf2000PointsPagesAndSearches) {
 TEST_F(WellEditorsTest, ObservationDeletesAndTheLayout) {
   // A single delete keeps the layout; deleting all makes it Unset.
   wellField.grid = GridSpec{2, 2, 10, 10, 0, 0};
-  ASSERT_TRUE(GenerateGrid());
+  ASSERT_TRUE(GenerateGrid(wellField));
   EXPECT_TRUE(RunPoints("<Down>dy<Esc>"));
   EXPECT_EQ(wellField.observationPointCount, 3);
   EXPECT_EQ(wellField.observationPoint(2).name, "Grid# 3");
@@ -521,9 +521,9 @@ TEST_F(WellEditorsTest, ObservationDeletesAndTheLayout) {
 
 TEST_F(WellEditorsTest, AddingBehindASmallerGridOffersTheCellLeftInTheSlot) {
   wellField.grid = GridSpec{3, 1, 10, 10, 0, 0};
-  ASSERT_TRUE(GenerateGrid());
+  ASSERT_TRUE(GenerateGrid(wellField));
   wellField.grid = GridSpec{1, 1, 10, 10, 0, 0};
-  ASSERT_TRUE(GenerateGrid());
+  ASSERT_TRUE(GenerateGrid(wellField));
   EXPECT_FALSE(RunPoints("a"));
   EXPECT_EQ(Text(11, 54, 7), "Grid# 2");
   EXPECT_EQ(Text(12, 54, 10), "     10.00");

@@ -38,11 +38,11 @@ class ProjectDialogTest : public ::testing::Test {
   // Runs the action on the keys; false when it still waited for a key when
   // they ran out (the main file name is then put back as it was). Every key
   // must be used.
-  bool Run(void (*action)(), std::string_view keys) {
+  bool Run(void (*action)(WellField&), std::string_view keys) {
     test::TypeKeys(vc, keys);
     const std::string name = wellField.mainFileName;
     try {
-      action();
+      action(wellField);
     } catch (const ScriptExhausted&) {
       wellField.mainFileName = name;
       return false;
@@ -61,6 +61,7 @@ class ProjectDialogTest : public ::testing::Test {
 
   test::TempDir dir;
   platform::VirtualConsole vc;
+  WellField wellField;
 };
 
 TEST_F(ProjectDialogTest, SaveSetsTheMainFileNameOnEveryPath) {
