@@ -383,9 +383,7 @@ void DispatchAction(ActionCode code, Program& program) {
   switch (entry->route) {
     case ActionRoute::Frame: entry->handler(*entry, program); break;
     case ActionRoute::Data: DispatchDataAction(program, code); break;
-    case ActionRoute::Graph:
-      GraphAction(entry->graph, program.wellField.graphFileName, program.wellField.yReversed);
-      break;
+    case ActionRoute::Graph: GraphAction(entry->graph, program.graphing()); break;
   }
 }
 
@@ -401,9 +399,9 @@ int RunKelo(Program& program, const WellField* startupProject) {
   if (int failed = RegisterGraphicsResources()) return failed;
 
   platform::SetStartDirectory(platform::CurrentDirectory());
-  OpenPrinterDevice(platform::StartDirectory());
-  ReleaseGraphData();  // no graph file loaded yet
-  printVersionText = versionText;
+  OpenPrinterDevice(program.printer, platform::StartDirectory());
+  ReleaseGraphData(program.graph.data);  // no graph file loaded yet
+  program.graph.versionText = versionText;
   ResetWellField(program);
   if (startupProject) program.wellField = *startupProject;
 

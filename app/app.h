@@ -7,6 +7,8 @@
 #include <string>
 
 #include "editors/editors.h"
+#include "graph/graph_action.h"
+#include "graph/graph_state.h"
 #include "menu/menu.h"
 #include "printer/printer.h"
 #include "screen/windows.h"
@@ -21,6 +23,8 @@ extern const std::string versionText;
 // handed to the actions, each of which works on the parts it needs.
 struct Program {
   WellField wellField;
+  GraphState graph;
+  PrinterDevice printer;
   std::string searchPattern;   // of the well editors
   std::uint8_t fieldExit = 0;  // the field-exit byte the program's fields share
 
@@ -34,7 +38,8 @@ struct Program {
   SavedWindow fullScreenSavedWindow;
 
   EditorContext editing() { return {wellField, searchPattern, fieldExit}; }
-  RunContext running() { return {wellField, printerDevice, fieldExit}; }
+  RunContext running() { return {wellField, printer, fieldExit}; }
+  GraphContext graphing() { return {graph, printer, wellField.graphFileName, wellField.yReversed, fieldExit}; }
 };
 
 // Runs the whole program on the installed console and returns its exit code.

@@ -11,7 +11,7 @@ void ResetWellField(Program& program) {
   ResetWellFieldData(program.wellField);
   SetCursorVisible(false);
   program.fieldExit = 0;
-  if (graphData.loaded) ReleaseGraphData();
+  if (program.graph.data.loaded) ReleaseGraphData(program.graph.data);
 }
 
 }  // namespace kelo

@@ -12,13 +12,12 @@ namespace kelo {
 
 namespace {
 
-SavedWindow graphSavedWindow;
-
-void AskGraphTitle() {
-  ScopedWindow box(graphSavedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 13, 80, 15);
+void AskGraphTitle(const GraphContext& context) {
+  ScopedWindow box(context.graph.savedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1,
+                   13, 80, 15);
   SetCursorVisible(true);
   bool escaped = false;
-  EditField(1, 1, kGraphTitleLength, "Enter title: ", graphTitle, escaped, LastFieldExit);
+  EditField(1, 1, kGraphTitleLength, "Enter title: ", context.graph.title, escaped, context.fieldExit);
   SetCursorVisible(false);
 }
 
@@ -30,28 +29,29 @@ struct GraphicsScreenScope {
 
 }  // namespace
 
-void GraphAction(const GraphCommand& command, std::string& graphFileName, bool& yReversed) {
+void GraphAction(const GraphCommand& command, const GraphContext& context) {
   using enum GraphCommand::Kind;
+  GraphState& graph = context.graph;
   SetCursorVisible(false);
   if (command.kind == ReadFile) {
-    ReadGraphFile(graphFileName);
+    ReadGraphFile(graph.data, context.graphFileName);
   } else if (command.kind == Show || command.kind == Print) {
-    if (!graphData.loaded) {
+    if (!graph.data.loaded) {
       MessageBox(1, 17, 80, 19, "No File Selected!  Use the files command to select a file");
     } else {
-      AskGraphTitle();
+      AskGraphTitle(context);
       // The whole text screen saved and blanked while the graph is drawn.
-      ScopedWindow blank(graphSavedWindow, FrameStyle::SingleFrame, 0, 0, "", 1, 1, 80, 25);
+      ScopedWindow blank(graph.savedWindow, FrameStyle::SingleFrame, 0, 0, "", 1, 1, 80, 25);
       GraphicsScreenScope graphicsScreen;
       if (command.kind == Show) {
-        PlotGraph(false, yReversed);
+        PlotGraph(graph, false, context.yReversed);
         ReadKey();
       } else {
-        PrintGraph(command.bitImageMode, graphFileName, yReversed);
+        PrintGraph(graph, context.printer, command.bitImageMode, context.graphFileName, context.yReversed);
       }
     }
   } else if (command.kind == ReverseY) {
-    yReversed = !yReversed;
+    context.yReversed = !context.yReversed;
   }
   SetCursorVisible(false);
 }

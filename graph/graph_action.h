@@ -2,7 +2,11 @@
 // the direction of the drawdown axis.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "graph/graph_state.h"
+#include "printer/printer.h"
 
 namespace kelo {
 
@@ -14,6 +18,17 @@ struct GraphCommand {
   int bitImageMode = 0;  // Print: the ESC/P bit-image mode of the density (1, 2, 3, 4 or 6)
 };
 
-void GraphAction(const GraphCommand& command, std::string& graphFileName, bool& yReversed);
+// What the graph commands work on: the program's graph state and printer,
+// the well field's graph file name and drawdown axis direction, and the
+// field-exit byte the program's fields share.
+struct GraphContext {
+  GraphState& graph;
+  PrinterDevice& printer;
+  std::string& graphFileName;
+  bool& yReversed;
+  std::uint8_t& fieldExit;
+};
+
+void GraphAction(const GraphCommand& command, const GraphContext& context);
 
 }  // namespace kelo

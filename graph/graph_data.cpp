@@ -7,8 +7,6 @@
 
 namespace kelo {
 
-GraphData graphData;
-
 namespace {
 
 void ShowFailure(GraphLoadOutcome outcome) {
@@ -20,18 +18,16 @@ void ShowFailure(GraphLoadOutcome outcome) {
 
 }  // namespace
 
-void ReleaseGraphData() { ReleaseGraphData(graphData); }
-
-void LoadGraphData(platform::TextReader& file, std::string& graphFileName, const std::string& savedName,
+void LoadGraphData(GraphData& data, platform::TextReader& file, std::string& graphFileName, const std::string& savedName,
                    std::size_t recordLimit) {
-  const GraphLoadOutcome outcome = ReadGraphRecords(file, graphData, recordLimit);
+  const GraphLoadOutcome outcome = ReadGraphRecords(file, data, recordLimit);
   file.close();
   if (outcome == GraphLoadOutcome::Loaded) return;
   ShowFailure(outcome);
   if (outcome != GraphLoadOutcome::ZeroDrawdown) graphFileName = savedName;
 }
 
-void ReadPickedGraphFile(bool cancelled, std::string& graphFileName, const std::string& savedName,
+void ReadPickedGraphFile(GraphData& data, bool cancelled, std::string& graphFileName, const std::string& savedName,
                          const GraphFileLimits& limits) {
   if (cancelled) {
     graphFileName = savedName;
@@ -42,21 +38,21 @@ void ReadPickedGraphFile(bool cancelled, std::string& graphFileName, const std::
   if (opened != GraphLoadOutcome::Loaded) {
     // The file is read whole when opened: one too big is out of memory, and
     // the earlier graph is gone as after any failed read.
-    if (opened == GraphLoadOutcome::OutOfMemory) ReleaseGraphData();
+    if (opened == GraphLoadOutcome::OutOfMemory) ReleaseGraphData(data);
     ShowFailure(opened);
     graphFileName = savedName;
     return;
   }
-  LoadGraphData(file, graphFileName, savedName, limits.records);
+  LoadGraphData(data, file, graphFileName, savedName, limits.records);
   SetCursorVisible(false);
 }
 
-void ReadGraphFile(std::string& graphFileName) {
+void ReadGraphFile(GraphData& data, std::string& graphFileName) {
   const std::string savedName = graphFileName;
   graphFileName.clear();
   bool cancelled = false;
   PickFile("dat", false, graphFileName, cancelled);
-  ReadPickedGraphFile(cancelled, graphFileName, savedName);
+  ReadPickedGraphFile(data, cancelled, graphFileName, savedName);
 }
 
 }  // namespace kelo

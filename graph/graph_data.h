@@ -1,7 +1,6 @@
-// The graph file the graph commands work on: read from the menus into the
-// program's graph data, held for the plot and the printed graph until the
-// next graph file is read or the well field is reset. The reader itself,
-// without the screen, is graph_file.h.
+// Reading the graph file the graph commands work on from the menus into the
+// program's graph data (GraphState::data). The reader itself, without the
+// screen, is graph_file.h.
 #pragma once
 
 #include <cstddef>
@@ -11,28 +10,23 @@
 
 namespace kelo {
 
-extern GraphData graphData;
-
-// Removes all records of graphData and marks it as not loaded.
-void ReleaseGraphData();
-
-// The reading of action 20 once the file is open: reads it into graphData and
+// The reading of action 20 once the file is open: reads it into `data` and
 // shows the message of a failure (rows 11 to 13). After a read error or when
 // out of memory graphFileName returns to `savedName`; after the zero-drawdown
 // refusal and on success it keeps the new name.
-void LoadGraphData(platform::TextReader& file, std::string& graphFileName, const std::string& savedName,
+void LoadGraphData(GraphData& data, platform::TextReader& file, std::string& graphFileName, const std::string& savedName,
                    std::size_t recordLimit = kMaxGraphRecords);
 
 // Action 20: asks for a graph file (extension "dat") and reads it. A
 // cancelled picker or a file that cannot be opened leave everything as it
 // was.
-void ReadGraphFile(std::string& graphFileName);
+void ReadGraphFile(GraphData& data, std::string& graphFileName);
 
 // Action 20 after the picker: `graphFileName` holds the name picked (unless
 // cancelled), `savedName` the name before the action. A file beyond the
 // byte limit (or too big for memory) is out of memory: the earlier graph is
 // released as by any read that fails.
-void ReadPickedGraphFile(bool cancelled, std::string& graphFileName, const std::string& savedName,
+void ReadPickedGraphFile(GraphData& data, bool cancelled, std::string& graphFileName, const std::string& savedName,
                          const GraphFileLimits& limits = {});
 
 }  // namespace kelo

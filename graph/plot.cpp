@@ -6,15 +6,11 @@
 #include <cstdint>
 #include <utility>
 
-#include "graph/graph_data.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
 #include "text/format.h"
 
 namespace kelo {
-
-std::string graphTitle;
-DisplayFamily displayFamily = DisplayFamily::CgaFamily;
 
 namespace {
 
@@ -222,7 +218,8 @@ void PlotGraph(graphics::GraphicsScreen& g, const GraphData& data, std::string_v
   }
 }
 
-bool PlotGraph(bool forPrinter, bool yReversed) {
+bool PlotGraph(GraphState& graph, bool forPrinter, bool yReversed) {
+  DisplayFamily& displayFamily = graph.displayFamily;
   int driver = graphics::kDetectAdapter, mode = 0;
   const graphics::GraphicsResult result = graphics::OpenGraphics(driver, mode);
   if (result == graphics::GraphicsResult::Ok) {
@@ -236,7 +233,7 @@ bool PlotGraph(bool forPrinter, bool yReversed) {
     return false;
   }
   const bool printerColours = forPrinter && displayFamily == DisplayFamily::EgaVgaFamily;
-  PlotGraph(graphics::Graphics(), graphData, graphTitle, yReversed,
+  PlotGraph(graphics::Graphics(), graph.data, graph.title, yReversed,
             printerColours ? kPrinterGraphColours : SchemeGraphColours());
   return true;
 }

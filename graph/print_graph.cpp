@@ -12,8 +12,6 @@
 
 namespace kelo {
 
-std::string printVersionText;
-
 namespace {
 
 constexpr char kEsc = 27;
@@ -36,11 +34,11 @@ std::uint8_t BandByte(const std::uint8_t* pixels, int band, int x, int rows) {
 
 // The spool stopped taking data after the check (a full disk, say): what
 // the user is told, the path cut from the left so that the reason shows.
-std::string IncompleteText() {
+std::string IncompleteText(const PrinterDevice& printer) {
   constexpr std::size_t kInside = 78;
-  const std::string after = std::string(" failed: ") + std::strerror(printerDevice.error()) + " - graph incomplete";
+  const std::string after = std::string(" failed: ") + std::strerror(printer.error()) + " - graph incomplete";
   const std::string before = "Printing to ";
-  std::string path = printerDevice.path();
+  std::string path = printer.path();
   const std::size_t room = kInside > before.size() + after.size() + 10 ? kInside - before.size() - after.size() : 10;
   if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
   return before + path + after;
@@ -67,12 +65,12 @@ void AppendScreenImage(const graphics::GraphicsScreen& g, int bitImageMode, std:
   out += {kEsc, '2'};
 }
 
-bool CheckPrinter() {
+bool CheckPrinter(PrinterDevice& printer) {
   const std::string spool = platform::JoinPath(platform::StartDirectory(), "kelo.prn");
   for (;;) {
     errno = 0;
-    if (!printerDevice.isOpen()) OpenPrinterDevice(platform::StartDirectory());
-    if (printerDevice.isOpen() && printerDevice.write(std::string_view("\x1b@", 2))) return true;
+    if (!printer.isOpen()) OpenPrinterDevice(printer, platform::StartDirectory());
+    if (printer.isOpen() && printer.write(std::string_view("\x1b@", 2))) return true;
     const int error = errno;
     const std::uint8_t attr = Attr(SystemStatusText);
     WriteLine(1, 1, attr, "ERROR Please Check Printer, Press Return When Finished");
@@ -91,14 +89,15 @@ bool CheckPrinter() {
     }
     WriteLine(1, 1, attr, "                          Checking the Printer        ");
     // Try the spool anew: the user may have made its directory writable.
-    printerDevice.close();
+    printer.close();
   }
 }
 
-bool PrintGraphHeader() {
+bool PrintGraphHeader(const GraphState& graph, PrinterDevice& printer) {
+  const std::string& graphTitle = graph.title;
   std::string out;
   out += {kEsc, 'G', kEsc, 15};
-  out += std::string(95, ' ') + "              KELO Ver " + printVersionText + "\r\n";
+  out += std::string(95, ' ') + "              KELO Ver " + graph.versionText + "\r\n";
   out += "\r\n";
   out += '\x12';
   out += {kEsc, 14};
@@ -109,32 +108,34 @@ bool PrintGraphHeader() {
   out += "Date: " + DateText() + "\r\n";
   out += "Time: " + TimeText() + "\r\n";
   out += {kEsc, 'H', '\r', '\n'};
-  return printerDevice.write(out);
+  return printer.write(out);
 }
 
-bool PrintScreenImage(const graphics::GraphicsScreen& g, int bitImageMode) {
+bool PrintScreenImage(PrinterDevice& printer, const graphics::GraphicsScreen& g, int bitImageMode) {
   std::string out;
   AppendScreenImage(g, bitImageMode, out);
-  return printerDevice.write(out);
+  return printer.write(out);
 }
 
-bool PrintGraphStatus(const std::string& graphFileName, bool yReversed) {
+bool PrintGraphStatus(PrinterDevice& printer, const std::string& graphFileName, bool yReversed) {
   std::string out;
   out += {kEsc, 'G'};
   out += "\r\n\r\n\r\n";
   out += "           Graph File : " + graphFileName + "\r\n";
   out += std::string("           Y Reversed : ") + (yReversed ? "True" : "False") + "\r\n";
   out += '\f';
-  return printerDevice.write(out);
+  return printer.write(out);
 }
 
-void PrintGraph(int bitImageMode, const std::string& graphFileName, bool yReversed) {
-  if (!CheckPrinter()) return;
-  bool complete = PrintGraphHeader();
-  if (PlotGraph(true, yReversed) && complete) complete = PrintScreenImage(graphics::Graphics(), bitImageMode);
-  if (complete) complete = PrintGraphStatus(graphFileName, yReversed);
+void PrintGraph(GraphState& graph, PrinterDevice& printer, int bitImageMode, const std::string& graphFileName,
+                bool yReversed) {
+  if (!CheckPrinter(printer)) return;
+  bool complete = PrintGraphHeader(graph, printer);
+  if (PlotGraph(graph, true, yReversed) && complete)
+    complete = PrintScreenImage(printer, graphics::Graphics(), bitImageMode);
+  if (complete) complete = PrintGraphStatus(printer, graphFileName, yReversed);
   graphics::CloseGraphics();
-  if (!complete) MessageBox(1, 11, 80, 13, IncompleteText());
+  if (!complete) MessageBox(1, 11, 80, 13, IncompleteText(printer));
 }
 
 }  // namespace kelo

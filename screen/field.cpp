@@ -13,8 +13,6 @@
 
 namespace kelo {
 
-std::uint8_t LastFieldExit = 0;
-
 namespace {
 
 constexpr std::string_view kFormatError = "Error in numeric format <PRESS RETURN TO CONTINUE>";

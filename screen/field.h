@@ -14,10 +14,11 @@
 
 namespace kelo {
 
-// The field-exit byte shared by the whole program: on entry to a field, 1
-// lets the vertical keys end it; on return it says how the field ended
-// (0 Esc, 1 Enter or Down, 2 Up, 3 Home, 4 End).
-extern std::uint8_t LastFieldExit;
+// The field-exit byte a field takes by reference (exitCode below): on entry
+// to a field, 1 lets the vertical keys end it; on return it says how the
+// field ended (0 Esc, 1 Enter or Down, 2 Up, 3 Home, 4 End). The program
+// keeps one that most of its fields share (Program::fieldExit), so how one
+// field ended changes how the next one behaves.
 
 // Longest text a field holds.
 inline constexpr int kFieldTextMax = 60;
@@ -28,7 +29,7 @@ inline constexpr int kFieldTextMax = 60;
 // typing overwrites; Backspace and Del remove a character and close the gap
 // behind it. On every end but Esc, text receives the text as it stands in
 // the field (blanks kept); on Esc it is left alone and escaped is set.
-// exitCode: see LastFieldExit.
+// exitCode: the field-exit byte above.
 void EditField(int column, int row, int maxLength, std::string_view prompt, std::string& text, bool& escaped,
                std::uint8_t& exitCode);
 

@@ -30,11 +30,12 @@ TEST_F(GraphScreenTest, EachPrintCodePrintsInTheBitImageModeOfItsDensity) {
   Program program;
   platform::SetStartDirectory(dir.path().string());
   LoadGraph("small.dat", "1 0.5\n2 1.25\n3 1.75\n4 2\n");
+  program.graph.data = graphData;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    printerDevice.close();
+    program.printer.close();
     std::filesystem::remove(dir.path() / "kelo.prn");
-    OpenPrinterDevice(dir.path().string());
+    OpenPrinterDevice(program.printer, dir.path().string());
     TypeKeys(console, "<Enter>");  // the title
     DispatchAction(static_cast<ActionCode>(c.code), program);
     EXPECT_EQ(console.pendingKeys(), 0u);
@@ -49,7 +50,7 @@ TEST_F(GraphScreenTest, EachPrintCodePrintsInTheBitImageModeOfItsDensity) {
     }
     EXPECT_EQ(bands, 60u);
   }
-  printerDevice.close();
+  program.printer.close();
 }
 
 }  // namespace

@@ -15,10 +15,10 @@ namespace {
 class ResetTest : public ::testing::Test {
  protected:
   void SetUp() override { platform::setConsole(vc); }
-  void TearDown() override { ReleaseGraphData(); }
   platform::VirtualConsole vc;
   Program program;
   WellField& wellField = program.wellField;
+  GraphData& graphData = program.graph.data;
 };
 
 TEST_F(ResetTest, ResetClearsTheProjectHidesTheCursorAndReleasesLoadedGraphData) {

@@ -26,6 +26,8 @@ class GraphActionTest : public GraphScreenTest {
   void Load() { LoadGraph("g.dat", "1 1\n2 3\n"); }
   bool TextScreenIntact() const { return console.text(5, 10, 15) == "the text screen" && console.attrAt(5, 10) == 0x1e; }
 
+  GraphContext Context() { return {graph, printerDevice, fileName, yReversed, fieldExit}; }
+
   std::string fileName = "g.dat";
   bool yReversed = true;
 };
@@ -39,7 +41,7 @@ TEST_F(GraphActionTest, WithoutAGraphThePlotAndPrintCodesOnlySaySo) {
     const int code = command.kind == Kind::Show ? 0 : command.bitImageMode;
     console.pages.clear();
     TypeKeys(console, " ");
-    GraphAction(command, fileName, yReversed);
+    GraphAction(command, Context());
     ASSERT_EQ(console.pages.size(), 1u) << code;  // one key: the message's, no title asked
     const std::string& page = console.pages[0];
     EXPECT_NE(page.substr(17 * 81, 81).find("No File Selected!  Use the files command to select a file"),
@@ -53,7 +55,7 @@ TEST_F(GraphActionTest, WithoutAGraphThePlotAndPrintCodesOnlySaySo) {
 TEST_F(GraphActionTest, ShowingTheGraphAsksTheTitleShowsThePictureAndRestoresTheScreen) {
   Load();
   TypeKeys(console, "Pump test<Enter>x");
-  GraphAction({Kind::Show}, fileName, yReversed);
+  GraphAction({Kind::Show}, Context());
   EXPECT_EQ(graphTitle, "Pump test");
   ASSERT_GE(console.pages.size(), 2u);
   // The title box on rows 13 to 15.
@@ -69,7 +71,7 @@ TEST_F(GraphActionTest, ShowingTheGraphAsksTheTitleShowsThePictureAndRestoresThe
 
   // Esc in the title keeps the old one and still plots.
   TypeKeys(console, "<Esc>x");
-  GraphAction({Kind::Show}, fileName, yReversed);
+  GraphAction({Kind::Show}, Context());
   EXPECT_EQ(graphTitle, "Pump test");
   EXPECT_EQ(console.pendingKeys(), 0u);
   EXPECT_TRUE(TextScreenIntact());
@@ -79,7 +81,7 @@ TEST_F(GraphActionTest, WithoutGraphicsHardwareTheMessageThenOneMoreKey) {
   Load();
   console.setCanShowPictures(false);
   TypeKeys(console, "<Enter> x");
-  GraphAction({Kind::Show}, fileName, yReversed);
+  GraphAction({Kind::Show}, Context());
   EXPECT_EQ(console.pendingKeys(), 0u);
   ASSERT_EQ(console.pages.size(), 3u);  // title, message, the blanked screen
   EXPECT_NE(console.pages[1].substr(11 * 81, 81).find("No Graphics Hardware Detected  "), std::string::npos);
@@ -91,12 +93,12 @@ TEST_F(GraphActionTest, WithoutGraphicsHardwareTheMessageThenOneMoreKey) {
 
 TEST_F(GraphActionTest, ReverseTurnsTheAxisRoundAndNothingDoesNothing) {
   Load();
-  GraphAction({Kind::ReverseY}, fileName, yReversed);
+  GraphAction({Kind::ReverseY}, Context());
   EXPECT_FALSE(yReversed);
-  GraphAction({Kind::ReverseY}, fileName, yReversed);
+  GraphAction({Kind::ReverseY}, Context());
   EXPECT_TRUE(yReversed);
   for (int i = 0; i < 2; ++i) {
-    GraphAction({Kind::Nothing}, fileName, yReversed);
+    GraphAction({Kind::Nothing}, Context());
     EXPECT_TRUE(yReversed);
     EXPECT_EQ(fileName, "g.dat");
     EXPECT_TRUE(graphData.loaded);

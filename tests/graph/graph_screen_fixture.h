@@ -8,7 +8,9 @@
 #include <string>
 
 #include "graph/graph_data.h"
+#include "graph/graph_state.h"
 #include "graph/plot.h"
+#include "printer/printer.h"
 #include "graph/resources.h"
 #include "graphics/graphics.h"
 #include "platform/text_reader.h"
@@ -28,7 +30,7 @@ class GraphScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     graphics::CloseGraphics();
-    ReleaseGraphData();
+    ReleaseGraphData(graphData);
     graphTitle.clear();
   }
   // The graph read from a file `name` holding `text`, as the file command
@@ -37,11 +39,17 @@ class GraphScreenTest : public ::testing::Test {
     platform::TextReader file;
     file.openText(name, text);
     std::string graphName = name;
-    LoadGraphData(file, graphName, graphName);
+    LoadGraphData(graphData, file, graphName, graphName);
     ASSERT_TRUE(graphData.loaded);
   }
 
   RecordingConsole console;
+  // What the graph commands work on, under the names the program gave them.
+  GraphState graph;
+  GraphData& graphData = graph.data;
+  std::string& graphTitle = graph.title;
+  PrinterDevice printerDevice;
+  std::uint8_t fieldExit = 0;
 };
 
 }  // namespace kelo::test

@@ -140,13 +140,13 @@ TEST_F(PrintTest, PinsFollowRowsAndOnlyOddColoursPrint) {
 TEST_F(PrintTest, HeaderImageAndStatusGoToTheSpoolInOrder) {
   LoadSmallGraph();
   graphTitle = std::string(60, 'T');
-  printVersionText = "3.2";
+  graph.versionText = "3.2";
   for (bool pictures : {true, false}) {
     SCOPED_TRACE(pictures ? "a terminal with pictures" : "a terminal without pictures");
     console.setCanShowPictures(pictures);
     std::filesystem::remove(dir.path() / "kelo.prn");
-    OpenPrinterDevice(dir.path().string());
-    PrintGraph(6, "/data/run.dat", false);
+    OpenPrinterDevice(printerDevice, dir.path().string());
+    PrintGraph(graph, printerDevice, 6, "/data/run.dat", false);
     EXPECT_FALSE(graphics::GraphicsOpen());
     const std::string spool = dir.read("kelo.prn");
     const std::string header = std::string("\x1b@\x1bG\x1b\x0f", 6) + std::string(95, ' ') +
@@ -170,8 +170,8 @@ TEST_F(PrintTest, HeaderImageAndStatusGoToTheSpoolInOrder) {
 
 TEST_F(PrintTest, AnEmptyTitleIsFortyBlanks) {
   LoadSmallGraph();
-  OpenPrinterDevice(dir.path().string());
-  PrintGraphHeader();
+  OpenPrinterDevice(printerDevice, dir.path().string());
+  PrintGraphHeader(graph, printerDevice);
   EXPECT_NE(dir.read("kelo.prn").find("of\r\n" + std::string(40, ' ') + "\r\n\r\n\r\n\r\nDate: "), std::string::npos);
 }
 
@@ -179,7 +179,7 @@ TEST_F(PrintTest, APrinterThatTakesNothingCanBeFixedOrAbandoned) {
   // The spool's name is taken by a directory: it cannot be opened.
   std::filesystem::create_directory(dir.path() / "kelo.prn");
   TypeKeys(console, "<Enter><Esc>");
-  EXPECT_FALSE(CheckPrinter());
+  EXPECT_FALSE(CheckPrinter(printerDevice));
   ASSERT_EQ(console.pages.size(), 2u);
   for (const std::string& page : console.pages) {
     EXPECT_EQ(page.substr(0, 54), "ERROR Please Check Printer, Press Return When Finished");
@@ -193,7 +193,7 @@ TEST_F(PrintTest, APrinterThatTakesNothingCanBeFixedOrAbandoned) {
 
   // Fixed between two tries: the next one opens the spool anew.
   std::filesystem::remove(dir.path() / "kelo.prn");
-  EXPECT_TRUE(CheckPrinter());
+  EXPECT_TRUE(CheckPrinter(printerDevice));
   EXPECT_EQ(dir.read("kelo.prn"), "\x1b@");
 
   // Abandoned: the print sends nothing at all.
@@ -202,20 +202,20 @@ TEST_F(PrintTest, APrinterThatTakesNothingCanBeFixedOrAbandoned) {
   std::filesystem::remove(dir.path() / "kelo.prn");
   std::filesystem::create_directory(dir.path() / "kelo.prn");
   TypeKeys(console, "<Esc>");
-  PrintGraph(1, "x.dat", true);
+  PrintGraph(graph, printerDevice, 1, "x.dat", true);
   EXPECT_FALSE(graphics::GraphicsOpen());
   EXPECT_EQ(console.pendingKeys(), 0u);
 }
 
 TEST_F(PrintTest, APrintThatTheSpoolStopsTakingSaysSoAtTheEnd) {
   LoadSmallGraph();
-  OpenPrinterDevice(dir.path().string());
+  OpenPrinterDevice(printerDevice, dir.path().string());
   {
     // The spool takes the check and the header, then the disk is full.
     FileSizeLimit limit(4096);
     ASSERT_TRUE(limit.set());
     TypeKeys(console, " ");
-    PrintGraph(3, "x.dat", true);
+    PrintGraph(graph, printerDevice, 3, "x.dat", true);
   }
   EXPECT_FALSE(graphics::GraphicsOpen());
   EXPECT_EQ(console.pendingKeys(), 0u);
@@ -234,7 +234,7 @@ TEST_F(PrintTest, ThePrinterMessagesStayInsideTheBlankedScreen) {
   ScopedWindow blank(FrameStyle::SingleFrame, 0, 0, "", 1, 1, 80, 25);
   const std::string frameRow2 = console.text(2, 80, 1), frameRow3 = console.text(3, 1, 1);
   TypeKeys(console, "<Enter><Esc>");
-  EXPECT_FALSE(CheckPrinter());
+  EXPECT_FALSE(CheckPrinter(printerDevice));
   ASSERT_EQ(console.pages.size(), 2u);
   for (const std::string& page : console.pages) {
     EXPECT_EQ(page.substr(81 + 1, 54), "ERROR Please Check Printer, Press Return When Finished");

@@ -76,6 +76,7 @@ class RunTest : public ::testing::Test {
   test::TempDir dir;
   // What the runs work on.
   WellField wellField;
+  PrinterDevice printerDevice;
   std::uint8_t fieldExit = 0;
   RunContext run{wellField, printerDevice, fieldExit};
 };
