@@ -8,7 +8,7 @@ namespace kelo {
 
 namespace {
 
-MenuLevelEntry& LevelOf(const Menu& menu) { return menuLevels[static_cast<std::size_t>(menu.level - 1)]; }
+const MenuLevelStyle& LevelOf(const Menu& menu) { return kMenuLevelStyles[static_cast<std::size_t>(menu.level - 1)]; }
 
 Orientation OrientationOf(const Menu& menu) {
   if (menu.level < 1 || menu.level > kMenuLevels) return Orientation::Vertical;
@@ -77,8 +77,7 @@ int FindHot(const Items& items, int ch) {
 
 void OpenMenu(Menu* menu) {
   if (menu == nullptr || menu->level < 1 || menu->level > kMenuLevels) return;
-  MenuLevelEntry& level = LevelOf(*menu);
-  level.saved = SaveAndDrawBox(level.frame, menu->innerLeft - 1, menu->innerTop - 1, menu->width, menu->height,
+  menu->saved = SaveAndDrawBox(LevelOf(*menu).frame, menu->innerLeft - 1, menu->innerTop - 1, menu->width, menu->height,
                                Attr(WindowFrame), Attr(MenuColor));
   DrawMenuItems(*menu);
   if (menu->submenuOpen && menu->selected >= 1 && menu->selected <= menu->itemCount()) {
@@ -92,7 +91,7 @@ void CloseMenu(Menu* menu) {
     if (menu->selected >= 1 && menu->selected <= menu->itemCount()) CloseMenu(menu->selectedItem().submenu.get());
     menu->submenuOpen = false;
   }
-  RestoreBox(LevelOf(*menu).saved, menu->innerLeft - 1, menu->innerTop - 1, menu->width, menu->height);
+  RestoreBox(menu->saved, menu->innerLeft - 1, menu->innerTop - 1, menu->width, menu->height);
 }
 
 void CloseToParent(Menu*& current) {

@@ -258,7 +258,7 @@ TEST_P(NavigationTest, Keys) {
   CloseAllMenus(bar, current);
   EXPECT_EQ(current, nullptr);
   EXPECT_TRUE(SamePage(vc.page().cells, blank));
-  for (const MenuLevelEntry& level : menuLevels) EXPECT_TRUE(level.saved.empty());
+  for (const auto& [name, menu] : menus) EXPECT_TRUE(menu->saved.empty()) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NavigationTest, ::testing::ValuesIn(kCases),
