@@ -75,8 +75,8 @@ void QuitQuestion(Program& program) {
              program.generalSavedWindow);
   int key = 0;
   do {
-    WriteLine(1, 1, Attr(TextColor), "             Quit?  (Y/N)");
-    WriteLine(1, 2, Attr(TextColor), "      Besure the data was saved.");
+    WriteLine({1, 1}, Attr(TextColor), "             Quit?  (Y/N)");
+    WriteLine({2, 1}, Attr(TextColor), "      Besure the data was saved.");
     key = UpCase(CharacterOf(ReadKey()));
   } while (key != 'Y' && key != 'N');
   CloseWindow(program.generalSavedWindow);
@@ -122,7 +122,7 @@ void RunColorUtility(Program& program) {
   ClearWindow();
   OpenMenu(rootMenu);
   if (current != rootMenu) OpenMenu(current);
-  WriteAt(TitleBarText(), 1, 1, Attr(TextColor));
+  WriteAt({1, 1}, Attr(TextColor), TitleBarText());
   if (program.hotKeyBoxVisible) {
     SetHotKeyBox(program, false);
     SetHotKeyBox(program, true);
@@ -191,17 +191,17 @@ void ShowTitleScreen(Program& program) {
   OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1, 80, 22,
              program.generalSavedWindow);
   std::uint8_t text = Attr(TextColor);
-  WriteLine(-1, 2, text, "Kelo");
-  WriteLine(-1, 4, text, kCreditLines[0]);
-  WriteLine(-1, 6, text, kCreditLines[1]);
-  WriteLine(-1, 8, text, kCreditLines[2]);
-  WriteLine(-1, 10, text, "Version " + versionText);
-  WriteLine(-1, 11, text, kCreditLines[3]);
-  for (int i = 0; i < 5; ++i) WriteLine(1, 14 + i, text, kDisclaimer[i]);
-  WriteLine(-1, 20, text, "<press return>");
+  WriteLine({2, kCentred}, text, "Kelo");
+  WriteLine({4, kCentred}, text, kCreditLines[0]);
+  WriteLine({6, kCentred}, text, kCreditLines[1]);
+  WriteLine({8, kCentred}, text, kCreditLines[2]);
+  WriteLine({10, kCentred}, text, "Version " + versionText);
+  WriteLine({11, kCentred}, text, kCreditLines[3]);
+  for (int i = 0; i < 5; ++i) WriteLine({14 + i, 1}, text, kDisclaimer[i]);
+  WriteLine({20, kCentred}, text, "<press return>");
   ReadKey();
   CloseWindow(program.generalSavedWindow);
-  WriteLine(1, 1, Attr(TextColor), TitleBarText());
+  WriteLine({1, 1}, Attr(TextColor), TitleBarText());
 }
 
 void SetHotKeyBox(Program& program, bool show) {
@@ -211,27 +211,27 @@ void SetHotKeyBox(Program& program, bool show) {
   }
   OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), " Hot Keys ", 50, 14, 80, 25,
              program.hotKeySavedWindow);
-  for (int i = 0; i < 10; ++i) WriteAt(kHotKeyTexts[i], 15 + i, 52, Attr(TextColor));
+  for (int i = 0; i < 10; ++i) WriteAt({15 + i, 52}, Attr(TextColor), kHotKeyTexts[i]);
 }
 
 void DrawStatusPanel(const WellField& field) {
   std::uint8_t text = Attr(TextColor);
-  WriteAt(std::string(11, ' '), 1, 67, text);
-  WriteAt(std::to_string(platform::FreeMemoryKilobytes()) + " K", 1, 67, text);
+  WriteAt({1, 67}, text, std::string(11, ' '));
+  WriteAt({1, 67}, text, std::to_string(platform::FreeMemoryKilobytes()) + " K");
   const std::string blanks(kStatusValueWidth, ' ');
-  for (int row = 19; row <= 25; ++row) WriteAt(blanks, row, 20, text);
-  WriteAt("Main File        ", 19, 1, text);
-  WriteAt(StatusValue(field.mainFileName), 19, 20, text);
-  WriteAt("Graph File       ", 20, 1, text);
-  WriteAt(StatusValue(field.graphFileName), 20, 20, text);
-  WriteAt("Number of Wells  ", 21, 1, text);
-  WriteAt(std::to_string(field.pumpingWellCount), 21, 20, text);
-  WriteAt("# of Observ Wells", 22, 1, text);
-  WriteAt(std::to_string(field.observationPointCount), 22, 20, text);
-  WriteAt("Y-Reversed       ", 23, 1, text);
-  WriteAt(field.yReversed ? "True" : "False", 23, 20, text);
-  WriteAt("Aquifer          ", 24, 1, text);
-  WriteAt(AquiferText(field.aquiferType), 24, 20, text);
+  for (int row = 19; row <= 25; ++row) WriteAt({row, 20}, text, blanks);
+  WriteAt({19, 1}, text, "Main File        ");
+  WriteAt({19, 20}, text, StatusValue(field.mainFileName));
+  WriteAt({20, 1}, text, "Graph File       ");
+  WriteAt({20, 20}, text, StatusValue(field.graphFileName));
+  WriteAt({21, 1}, text, "Number of Wells  ");
+  WriteAt({21, 20}, text, std::to_string(field.pumpingWellCount));
+  WriteAt({22, 1}, text, "# of Observ Wells");
+  WriteAt({22, 20}, text, std::to_string(field.observationPointCount));
+  WriteAt({23, 1}, text, "Y-Reversed       ");
+  WriteAt({23, 20}, text, field.yReversed ? "True" : "False");
+  WriteAt({24, 1}, text, "Aquifer          ");
+  WriteAt({24, 20}, text, AquiferText(field.aquiferType));
 }
 
 namespace action_handlers {

@@ -200,11 +200,11 @@ void ListEditor::DrawRow(int index) {
   const int row = index - top_ + 1;
   const std::uint8_t attr = index == current_ ? Attr(MenuHighlightCharacter) : Attr(MenuColor);
   // The whole row first, so that no digit of a wider value stays behind.
-  WriteLine(1, row, Attr(MenuColor), kBlanks.substr(0, static_cast<std::size_t>(CurrentWindow().width())));
-  WriteLine(1, row, attr, kBlanks.substr(0, 12));
-  WriteLine(1, row, attr, Name(index));
+  WriteLine({row, 1}, Attr(MenuColor), kBlanks.substr(0, static_cast<std::size_t>(CurrentWindow().width())));
+  WriteLine({row, 1}, attr, kBlanks.substr(0, 12));
+  WriteLine({row, 1}, attr, Name(index));
   for (int field = 1; field < layout_.fieldCount; ++field) {
-    WriteNumberAt(kListColumns[field - 1], row, attr, 'R', Value(index, field), 10, 2);
+    WriteNumberAt({row, kListColumns[field - 1]}, attr, 'R', Value(index, field), 10, 2);
   }
 }
 
@@ -214,15 +214,15 @@ void ListEditor::DrawStatus() {
   const int values[3] = {0, current_, Count()};
   for (int line = 0; line < 3; ++line) {
     const int row = 22 + line;
-    WriteAt(layout_.statusLabels[line], row, 5, attr);
+    WriteAt({row, 5}, attr, layout_.statusLabels[line]);
     const int cells = line == 0 ? layout_.nameCells : kStatusNumberCells;
-    WriteAt(kBlanks.substr(0, static_cast<std::size_t>(cells)), row, kStatusValueColumn, attr);
+    WriteAt({row, kStatusValueColumn}, attr, kBlanks.substr(0, static_cast<std::size_t>(cells)));
     if (line == 0) {
       // Slots outside the list hold nothing of the project.
-      if (current_ >= 1 && current_ <= Count()) WriteAt(Name(current_), row, kStatusValueColumn, attr);
+      if (current_ >= 1 && current_ <= Count()) WriteAt({row, kStatusValueColumn}, attr, Name(current_));
     } else {
       const std::size_t n = text::FormatIntegerTo(number, sizeof number, values[line], 0);
-      WriteAt(std::string_view(number, n), row, kStatusValueColumn, attr);
+      WriteAt({row, kStatusValueColumn}, attr, std::string_view(number, n));
     }
   }
 }
@@ -230,10 +230,10 @@ void ListEditor::DrawStatus() {
 void ListEditor::Run() {
   const std::uint8_t text = Attr(TextColor);
   editor_.emplace(FrameStyle::SingleFrame, Attr(WindowFrame), text, layout_.title, 1, 1, 80, 25);
-  WriteLine(25, 2, text, "Press the Appropriate Key to Edit");
-  WriteLine(7, 3, text, layout_.commands[0]);
-  WriteLine(7, 4, text, layout_.commands[1]);
-  WriteLine(1, 5, text, std::string(78, '-'));
+  WriteLine({2, 25}, text, "Press the Appropriate Key to Edit");
+  WriteLine({3, 7}, text, layout_.commands[0]);
+  WriteLine({4, 7}, text, layout_.commands[1]);
+  WriteLine({5, 1}, text, std::string(78, '-'));
   FirstPage();
   OpenList();
   Draw();
@@ -394,7 +394,7 @@ void ListEditor::Search(bool exact) {
   if (layout_.pumping) {
     EditField(1, 1, 7, "Enter Search Pattern: ", editing_.searchPattern, escaped, editing_.fieldExit);
   } else {
-    WriteLine(1, 1, Attr(MenuColor), "Enter Search Pattern: ");
+    WriteLine({1, 1}, Attr(MenuColor), "Enter Search Pattern: ");
     EditField(23, 1, exact ? 12 : 7, "", editing_.searchPattern, escaped, editing_.fieldExit);
   }
   const std::string_view pattern = std::string_view(editing_.searchPattern).substr(0, kSearchedLength);
@@ -406,7 +406,7 @@ void ListEditor::Search(bool exact) {
     }
   }
   if (found == 0) {
-    WriteLine(1, 2, Attr(MenuColor), " No match found <press return> ");
+    WriteLine({2, 1}, Attr(MenuColor), " No match found <press return> ");
     ReadKey();
   } else {
     current_ = found;
@@ -452,11 +452,11 @@ void ListEditor::ShowRecord(int slot) {
   const std::uint8_t attr = Attr(MenuColor);
   const std::string_view blanks = kBlanks.substr(0, kFormValueCells);
   for (int field = 0; field < layout_.fieldCount; ++field) {
-    WriteLine(kFormValueColumn, field + 1, attr, blanks);
+    WriteLine({field + 1, kFormValueColumn}, attr, blanks);
     if (field == 0) {
-      WriteLine(kFormValueColumn, 1, attr, Name(slot));
+      WriteLine({1, kFormValueColumn}, attr, Name(slot));
     } else {
-      WriteNumberAt(kFormValueColumn, field + 1, attr, 'R', Value(slot, field), 10, 2);
+      WriteNumberAt({field + 1, kFormValueColumn}, attr, 'R', Value(slot, field), 10, 2);
     }
   }
 }

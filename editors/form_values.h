@@ -38,8 +38,8 @@ inline void ShowValue(int column, int row, char kind, double value, int width, i
       "                                                                                ";
   const std::uint8_t attr = Attr(MenuColor);
   const int rest = CurrentWindow().width() - column + 1;
-  if (rest > 0) WriteLine(column, row, attr, kBlanks.substr(0, static_cast<std::size_t>(rest)));
-  WriteNumberAt(column, row, attr, kind, value, width, decimals);
+  if (rest > 0) WriteLine({row, column}, attr, kBlanks.substr(0, static_cast<std::size_t>(rest)));
+  WriteNumberAt({row, column}, attr, kind, value, width, decimals);
 }
 
 // Integer entry of a count held as an int: the field works in 16 bits, so a

@@ -86,7 +86,7 @@ void EditGrid(PickList& form, const EditorContext& editing) {
   // table held; a refused grid keeps its definition and leaves the points.
   if (g.columns >= 1 && g.rows >= 1) {
     ScopedWindow box(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 30, 11, 50, 13);
-    WriteLine(1, 1, Attr(SystemStatusText), "  Setting up Grid");
+    WriteLine({1, 1}, Attr(SystemStatusText), "  Setting up Grid");
     if (!GenerateGrid(editing.field)) MessageBox(1, 11, 80, 13, "Error! There can not be more than 2000 grid cells. <press return>");
   }
 }

@@ -73,21 +73,21 @@ bool CheckPrinter(PrinterDevice& printer) {
     if (printer.isOpen() && printer.write(std::string_view("\x1b@", 2))) return true;
     const int error = errno;
     const std::uint8_t attr = Attr(SystemStatusText);
-    WriteLine(1, 1, attr, "ERROR Please Check Printer, Press Return When Finished");
+    WriteLine({1, 1}, attr, "ERROR Please Check Printer, Press Return When Finished");
     // The reason and the blanks that clear it keep to the current window
     // (the blanked screen inside its frame), its end kept when too long.
     const std::size_t width = static_cast<std::size_t>(CurrentWindow().width());
     std::string reason = spool + ": " + (error != 0 ? std::strerror(error) : "the printer does not take data");
     reason += "  (Esc cancels the print)";
     if (reason.size() > width) reason = "..." + reason.substr(reason.size() - (width - 3));
-    WriteLine(1, 2, attr, reason);
+    WriteLine({2, 1}, attr, reason);
     const Key key = ReadKey();
-    WriteLine(1, 2, attr, std::string(width, ' '));
+    WriteLine({2, 1}, attr, std::string(width, ' '));
     if (key == Key::Escape) {
-      WriteLine(1, 1, attr, std::string(width, ' '));
+      WriteLine({1, 1}, attr, std::string(width, ' '));
       return false;
     }
-    WriteLine(1, 1, attr, "                          Checking the Printer        ");
+    WriteLine({1, 1}, attr, "                          Checking the Printer        ");
     // Try the spool anew: the user may have made its directory writable.
     printer.close();
   }

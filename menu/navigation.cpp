@@ -15,7 +15,7 @@ Orientation OrientationOf(const Menu& menu) {
   return LevelOf(menu).orientation;
 }
 
-void WriteBlank(int row, int column, std::uint8_t attr) { WriteAt(" ", row, column, attr); }
+void WriteBlank(int row, int column, std::uint8_t attr) { WriteAt({row, column}, attr, " "); }
 
 // One item or line: the blank before the text, the text, the closing blank,
 // and the hot character when not selected.
@@ -23,11 +23,11 @@ void DrawBar(int row, int textColumn, int closingColumn, const std::string& text
              bool inactive, bool selected) {
   std::uint8_t normal = selected ? Attr(MenuBarColor) : (inactive ? kInactiveAttr : Attr(MenuColor));
   WriteBlank(row, textColumn - 1, normal);
-  WriteAt(text, row, textColumn, normal);
+  WriteAt({row, textColumn}, normal, text);
   WriteBlank(row, closingColumn, normal);
   if (!selected && hotIndex > 0 && hotIndex <= text.size()) {
     std::uint8_t hot = inactive ? kInactiveAttr : Attr(MenuHighlightCharacter);
-    WriteAt(std::string_view(text).substr(hotIndex - 1u, 1), row, textColumn + hotIndex - 1, hot);
+    WriteAt({row, textColumn + hotIndex - 1}, hot, std::string_view(text).substr(hotIndex - 1u, 1));
   }
 }
 

@@ -41,7 +41,7 @@ std::string ErrorText(const std::string& fullPath, const std::string& what) {
 // The status box at the bottom of the screen while a file is read or written.
 void OpenStatusBox(std::string_view text, SavedWindow& saved) {
   OpenWindow(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 1, 23, 80, 25, saved);
-  WriteLine(-1, 1, Attr(SystemStatusText), text);
+  WriteLine({1, kCentred}, Attr(SystemStatusText), text);
 }
 
 // Asks for a project file's name, picked into the field's file name (blank

@@ -69,7 +69,7 @@ bool ReadColorValues(platform::TextReader& reader, std::array<std::uint8_t, kCol
 
 void DrawColorList() {
   for (int i = 0; i < kTextEntries; ++i)
-    WriteLine(10, i + kFirstListRow, editedScheme.entry[static_cast<std::size_t>(i)], kPaddedLabels[i]);
+    WriteLine({i + kFirstListRow, 10}, editedScheme.entry[static_cast<std::size_t>(i)], kPaddedLabels[i]);
 }
 
 void DrawGraphColorScreen(graphics::GraphicsScreen& g, int selected) {
@@ -184,20 +184,20 @@ void ColorUtility() {
       {50, 7, "Q  Quit with no changes"},
       {27, 20, "Color Number"},
   };
-  for (const FixedText& t : kFixedTexts) WriteLine(t.column, t.row, kUtilityAttr, t.text);
+  for (const FixedText& t : kFixedTexts) WriteLine({t.row, t.column}, kUtilityAttr, t.text);
   DrawColorList();
 
   constexpr int kLastListRow = kFirstListRow + kTextEntries - 1;
   int row = kFirstListRow;
   auto selected = [&]() -> std::uint8_t& { return editedScheme.entry[static_cast<std::size_t>(row - kFirstListRow)]; };
   auto blankMarkers = [&] {
-    WriteLine(9, row, kMarkerAttr, " ");
-    WriteLine(41, row, kMarkerAttr, " ");
+    WriteLine({row, 9}, kMarkerAttr, " ");
+    WriteLine({row, 41}, kMarkerAttr, " ");
   };
   for (bool done = false; !done;) {
-    WriteNumberAt(40, 20, kUtilityAttr, 'I', selected(), 3, 0);
-    WriteLine(9, row, kMarkerAttr, "\x10");
-    WriteLine(41, row, kMarkerAttr, "\x11");
+    WriteNumberAt({20, 40}, kUtilityAttr, 'I', selected(), 3, 0);
+    WriteLine({row, 9}, kMarkerAttr, "\x10");
+    WriteLine({row, 41}, kMarkerAttr, "\x11");
     const Key key = ReadKey();
     if (key == Key::Up) {
       blankMarkers();

@@ -45,7 +45,7 @@ void ShowEntryError(std::string_view message) {
   SavedWindow saved;
   OpenWindow(FrameStyle::SingleFrame, Attr(FrameOnErrorBoxes), Attr(BackgroundForErrorMessages), " ERROR ", 1, 12,
              80, 15, saved);
-  WriteLine(-1, 1, Attr(BackgroundForErrorMessages), message);
+  WriteLine({1, kCentred}, Attr(BackgroundForErrorMessages), message);
   ReadKey();
   CloseWindow(saved);
 }
@@ -82,7 +82,7 @@ void FieldEditor::show() {
   if (!prompt_.empty()) {
     std::string shown(prompt_);
     shown.push_back(' ');
-    WriteLine(column_, row_, attr_, shown);
+    WriteLine({row_, column_}, attr_, shown);
   }
   showBuffer();
   placeCursor();
@@ -90,7 +90,7 @@ void FieldEditor::show() {
 
 void FieldEditor::placeCursor() const { GotoXY(start_ + cursor_ - 1, row_); }
 
-void FieldEditor::showBuffer() const { WriteLine(start_, row_, attr_, buffer_); }
+void FieldEditor::showBuffer() const { WriteLine({row_, start_}, attr_, buffer_); }
 
 // Removes the character at index i and closes the gap.
 void FieldEditor::removeAt(int i) {
@@ -121,7 +121,8 @@ bool FieldEditor::handleKey(Key key) {
     }
     if (cursor_ > length_) ++length_;
     buffer_[static_cast<std::size_t>(cursor_ - 1)] = static_cast<char>(ch);
-    WriteLine(start_ + cursor_ - 1, row_, attr_, std::string_view(&buffer_[static_cast<std::size_t>(cursor_ - 1)], 1));
+    WriteLine({row_, start_ + cursor_ - 1}, attr_,
+              std::string_view(&buffer_[static_cast<std::size_t>(cursor_ - 1)], 1));
     ++cursor_;
     return false;
   }

@@ -110,10 +110,10 @@ ListingEnd RunListingWindow(const std::vector<DirectoryEntry>& entries, std::str
   const int visible = std::min(count, kMaxVisibleRows);
   ScopedWindow window(FrameStyle::SingleFrame, Attr(DirectoryListingBackGround), Attr(DirectoryListingHeader), "", 3, 1,
                       27, visible + 6);
-  WriteLine(1, 1, Attr(DirectoryListingHeader), "   F2: Delete File     ");
-  WriteLine(1, 2, Attr(DirectoryListingHeader), "   F3: Change Drive    ");
-  WriteLine(1, 3, Attr(DirectoryListingHeader), DriveText());
-  WriteLine(1, 4, Attr(DirectoryListingBackGround), std::string(23, '\xB1'));
+  WriteLine({1, 1}, Attr(DirectoryListingHeader), "   F2: Delete File     ");
+  WriteLine({2, 1}, Attr(DirectoryListingHeader), "   F3: Change Drive    ");
+  WriteLine({3, 1}, Attr(DirectoryListingHeader), DriveText());
+  WriteLine({4, 1}, Attr(DirectoryListingBackGround), std::string(23, '\xB1'));
 
   int current = 0;  // the highlighted entry, from 0
   int first = 0;    // the first entry shown
@@ -123,9 +123,9 @@ ListingEnd RunListingWindow(const std::vector<DirectoryEntry>& entries, std::str
       const int index = first + r;
       const DirectoryEntry& e = entries[static_cast<std::size_t>(index)];
       const std::uint8_t attr = index == current ? Attr(DirectoryListingHighLightBar) : Attr(DirectoryListingHeader);
-      WriteLine(1, 5 + r, attr, blanks);
-      WriteLine(6, 5 + r, attr, platform::Cp437FromUtf8(e.name, kShownNameLength));
-      if (e.kind == EntryKind::Directory) WriteLine(18, 5 + r, attr, "<dir>");
+      WriteLine({5 + r, 1}, attr, blanks);
+      WriteLine({5 + r, 6}, attr, platform::Cp437FromUtf8(e.name, kShownNameLength));
+      if (e.kind == EntryKind::Directory) WriteLine({5 + r, 18}, attr, "<dir>");
     }
   };
   redraw();
@@ -202,7 +202,7 @@ ListingEnd RunListingWindow(const std::vector<DirectoryEntry>& entries, std::str
 // False on Esc; otherwise `name` holds the text of the field.
 bool ReadNameField(std::string& name) {
   ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "", 1, 10, 80, 13);
-  WriteLine(-1, 2, Attr(MenuColor), "Press return to list files");
+  WriteLine({2, kCentred}, Attr(MenuColor), "Press return to list files");
   std::uint8_t exitByte = 0;
   bool escaped = false;
   EditField(1, 1, kFieldTextMax, "Enter File Name", name, escaped, exitByte);

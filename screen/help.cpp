@@ -36,7 +36,7 @@ void ShowHelpFileMissing() {
   SavedWindow saved;
   OpenWindow(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), Attr(BackgroundForErrorMessages), " Error Message ", 5,
              10, 75, 12, saved);
-  WriteLine(-1, 1, Attr(BackgroundForErrorMessages), "Help file not found!   < press return > ");
+  WriteLine({1, kCentred}, Attr(BackgroundForErrorMessages), "Help file not found!   < press return > ");
   ReadKey();
   CloseWindow(saved);
 }

@@ -62,10 +62,10 @@ const ScreenState& CurrentScreenState() { return state; }
 void Beep() { platform::console().errorTone(); }
 void Bell() { platform::console().bell(); }
 
-void WriteAt(std::string_view text, int row, int column, std::uint8_t attr) {
+void WriteAt(Position at, std::uint8_t attr, std::string_view text) {
   if (text.size() > 255) text = text.substr(0, 255);
   platform::Page& p = page();
-  int index = (row - 1) * kScreenColumns + (column - 1);
+  int index = (at.row - 1) * kScreenColumns + (at.column - 1);
   for (char ch : text) {
     if (index >= kScreenCells) break;
     if (index >= 0) p.cells[static_cast<std::size_t>(index)] = {static_cast<std::uint8_t>(ch), attr};
@@ -73,19 +73,20 @@ void WriteAt(std::string_view text, int row, int column, std::uint8_t attr) {
   }
 }
 
-void WriteLine(int column, int row, std::uint8_t attr, std::string_view text) {
+void WriteLine(Position at, std::uint8_t attr, std::string_view text) {
   if (text.size() > 80) text = text.substr(0, 80);
-  if (row < 0) row = 12;
-  if (column < 0) {
+  int row = at.row, column = at.column;
+  if (row < 0) row = 12;  // kMiddleRow
+  if (column < 0) {       // kCentred
     // Centred inside the window: never left of its first column, cut at its last.
     const int width = state.window.width();
     if (static_cast<int>(text.size()) > width) text = text.substr(0, static_cast<std::size_t>(width));
     column = std::max(1, (width - static_cast<int>(text.size())) / 2);
   }
-  WriteAt(text, state.window.top - 1 + row, state.window.left - 1 + column, attr);
+  WriteAt({state.window.top - 1 + row, state.window.left - 1 + column}, attr, text);
 }
 
-void WriteNumberAt(int column, int row, std::uint8_t attr, char kind, double value, int width, int decimals) {
+void WriteNumberAt(Position at, std::uint8_t attr, char kind, double value, int width, int decimals) {
   char buffer[400];
   std::size_t n = 0;
   if (kind == 'I') {
@@ -94,7 +95,7 @@ void WriteNumberAt(int column, int row, std::uint8_t attr, char kind, double val
   } else {
     n = text::FormatFixedTo(buffer, sizeof buffer, value, width, decimals);
   }
-  WriteAt(std::string_view(buffer, n), state.window.top - 1 + row, state.window.left - 1 + column, attr);
+  WriteAt({state.window.top - 1 + at.row, state.window.left - 1 + at.column}, attr, std::string_view(buffer, n));
 }
 
 void SetCursorVisible(bool visible) { page().cursorVisible = visible; }

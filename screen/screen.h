@@ -71,9 +71,28 @@ void Beep();
 // The console bell (field entry uses it).
 void Bell();
 
-void WriteAt(std::string_view text, int row, int column, std::uint8_t attr);
-void WriteLine(int column, int row, std::uint8_t attr, std::string_view text);
-void WriteNumberAt(int column, int row, std::uint8_t attr, char kind, double value, int width, int decimals);
+// A place of a character cell, row and column counted from 1: on the screen
+// for WriteAt, inside the current window for WriteLine, WriteNumberAt and
+// the fields.
+struct Position {
+  int row = 1;
+  int column = 1;
+};
+// WriteLine's column for a text centred in the window (never left of its
+// first column, cut at its last).
+inline constexpr int kCentred = -1;
+// WriteLine's row for the window's row 12, the middle of the whole screen.
+inline constexpr int kMiddleRow = -1;
+
+// `text` (at most 255 characters) from screen cell `at` on, continuing on
+// the next row; cells off the screen are not written. The current window and
+// the cursor stay as they are.
+void WriteAt(Position at, std::uint8_t attr, std::string_view text);
+// `text` (at most 80 characters) at `at` inside the current window.
+void WriteLine(Position at, std::uint8_t attr, std::string_view text);
+// A number at `at` inside the current window: kind 'I' rounded to an
+// integer, else with `decimals` decimals, right-aligned `width` wide.
+void WriteNumberAt(Position at, std::uint8_t attr, char kind, double value, int width, int decimals);
 void SetCursorVisible(bool visible);
 // The next key from the console.
 Key ReadKey();

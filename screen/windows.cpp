@@ -18,12 +18,12 @@ constexpr std::uint8_t kFrameChars[4][8] = {
 void WriteRun(std::uint8_t ch, int count, int row, int column, std::uint8_t attr) {
   if (count <= 0) return;
   std::string run(static_cast<std::size_t>(count), static_cast<char>(ch));
-  WriteAt(run, row, column, attr);
+  WriteAt({row, column}, attr, run);
 }
 
 void WriteChar(std::uint8_t ch, int row, int column, std::uint8_t attr) {
   char c = static_cast<char>(ch);
-  WriteAt(std::string_view(&c, 1), row, column, attr);
+  WriteAt({row, column}, attr, std::string_view(&c, 1));
 }
 
 // Waits for one key of any kind, extended keys included.
@@ -90,7 +90,7 @@ void OpenWindow(FrameStyle style, std::uint8_t frameAttr, std::uint8_t insideAtt
     SetWindow(previous);
   }
   if (!title.empty()) {
-    WriteAt(title, top, left + (width - static_cast<int>(title.size())) / 2, Attr(WindowFrame));
+    WriteAt({top, left + (width - static_cast<int>(title.size())) / 2}, Attr(WindowFrame), title);
   }
   SetCursorVisible(false);
 }
@@ -119,7 +119,7 @@ void MessageBox(int left, int top, int right, int bottom, std::string_view text)
   SavedWindow saved;
   OpenWindow(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), Attr(BackgroundForErrorMessages), "", left, top, right,
              bottom, saved);
-  WriteLine(-1, 1, Attr(BackgroundForErrorMessages), text);
+  WriteLine({1, kCentred}, Attr(BackgroundForErrorMessages), text);
   WaitForAnyKey();
   CloseWindow(saved);
 }
@@ -127,7 +127,7 @@ void MessageBox(int left, int top, int right, int bottom, std::string_view text)
 void NoticeBox(int left, int top, int right, int bottom, std::string_view text) {
   SavedWindow saved;
   OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", left, top, right, bottom, saved);
-  WriteLine(-1, 1, Attr(TextColor), text);
+  WriteLine({1, kCentred}, Attr(TextColor), text);
   WaitForAnyKey();
   CloseWindow(saved);
 }
@@ -135,7 +135,7 @@ void NoticeBox(int left, int top, int right, int bottom, std::string_view text) 
 void AskYesNo(int left, int top, int right, int bottom, std::string_view question, char& answer) {
   SavedWindow saved;
   OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", left, top, right, bottom, saved);
-  WriteLine(-1, 1, Attr(TextColor), question);
+  WriteLine({1, kCentred}, Attr(TextColor), question);
   do {
     answer = static_cast<char>(UpCase(CharacterOf(ReadKey())));
   } while (answer != 'Y' && answer != 'N');

@@ -36,7 +36,7 @@ void ErrorMessage(const std::string& text) { MessageBox(1, 11, 80, 13, text); }
 // Writes inside the current full-width window, never past its right edge.
 void Put(int column, int row, std::string_view text) {
   if (column > kInside) return;
-  WriteLine(column, row, Attr(TextColor), text.substr(0, static_cast<std::size_t>(kInside - column + 1)));
+  WriteLine({row, column}, Attr(TextColor), text.substr(0, static_cast<std::size_t>(kInside - column + 1)));
 }
 
 void PutNumber(int column, int row, double value, int width, int decimals) {
@@ -197,9 +197,9 @@ bool PreconditionMet(const RunContext& run) {
     return true;
   const std::uint8_t attr = Attr(BackgroundForErrorMessages);
   ScopedWindow window(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), attr, "", 1, 11, 80, 15);
-  WriteLine(-1, 1, attr, "Must enter Well data, Observation data, and Aquifer");
-  WriteLine(-1, 2, attr, "characteristics before any calculations can be made");
-  WriteLine(-1, 3, attr, "Press return to continue");
+  WriteLine({1, kCentred}, attr, "Must enter Well data, Observation data, and Aquifer");
+  WriteLine({2, kCentred}, attr, "characteristics before any calculations can be made");
+  WriteLine({3, kCentred}, attr, "Press return to continue");
   ReadKey();
   return false;
 }
@@ -209,7 +209,7 @@ class StatusWindow {
  public:
   explicit StatusWindow(std::string_view text)
       : window_(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 1, 23, 80, 25) {
-    WriteLine(-1, 1, Attr(SystemStatusText), text);
+    WriteLine({1, kCentred}, Attr(SystemStatusText), text);
   }
 
  private:
@@ -229,7 +229,7 @@ void SaveXyzFile(const RunContext& run, const std::string& name) {
   StatusWindow status("Saving XYZ Data File");
   const RunEnd end = DrawdownRun(run, RunOutput::XyzFile, Pacing::Stepping, 1, run.field.observationPointCount, &file);
   if (end == RunEnd::Completed) {
-    WriteLine(1, 1, Attr(SystemStatusText), "Finished with XYZ File, Press Return to Continue");
+    WriteLine({1, 1}, Attr(SystemStatusText), "Finished with XYZ File, Press Return to Continue");
     ReadKey();
   } else if (end == RunEnd::WriteFailed) {
     WriteFailedMessage(file);
@@ -243,7 +243,7 @@ void SaveTimeDrawdownFile(const RunContext& run, const std::string& name) {
   StatusWindow status("Saving Data Draw Down File");
   const RunEnd end = DrawdownRun(run, RunOutput::TimeDrawdownFile, Pacing::Stepping, point, point, &file);
   if (end == RunEnd::Completed) {
-    WriteLine(-1, 1, Attr(SystemStatusText), "File is now Saved, Press Return to continue");
+    WriteLine({1, kCentred}, Attr(SystemStatusText), "File is now Saved, Press Return to continue");
     ReadKey();
   } else if (end == RunEnd::WriteFailed) {
     WriteFailedMessage(file);
@@ -256,9 +256,9 @@ void XyzFileAction(const RunContext& run) {
   if (run.field.stepCount > 1) {
     const std::uint8_t attr = Attr(BackgroundForErrorMessages);
     ScopedWindow window(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), attr, "", 1, 6, 80, 10);
-    WriteLine(1, 1, attr, "Can not have more than one time step and write a X,Y,Z data file.");
-    WriteLine(1, 2, attr, "Program would not know which time step to write to the data file!");
-    WriteLine(1, 3, attr, "            <press return>");
+    WriteLine({1, 1}, attr, "Can not have more than one time step and write a X,Y,Z data file.");
+    WriteLine({2, 1}, attr, "Program would not know which time step to write to the data file!");
+    WriteLine({3, 1}, attr, "            <press return>");
     ReadKey();
     return;
   }
@@ -319,11 +319,11 @@ bool ReportHeader(const RunContext& run, OutputBuffer& out, int& lineCounter) {
     bool escaped = false;
     std::uint8_t exit = 0;
     EditField(1, 1, 60, "Enter title: ", title, escaped, exit);
-    WriteLine(1, 2, Attr(TextColor), kBlankRow);
-    WriteLine(1, 1, Attr(TextColor), PaddedRow("Is the Title below correct (Y or N):"));
-    WriteLine(1, 2, Attr(TextColor), title);
+    WriteLine({2, 1}, Attr(TextColor), kBlankRow);
+    WriteLine({1, 1}, Attr(TextColor), PaddedRow("Is the Title below correct (Y or N):"));
+    WriteLine({2, 1}, Attr(TextColor), title);
     if (UpCase(CharacterOf(ReadKey())) == 'Y') break;
-    WriteLine(1, 1, Attr(TextColor), PaddedRow("Retype Title? (Y,N)"));
+    WriteLine({1, 1}, Attr(TextColor), PaddedRow("Retype Title? (Y,N)"));
     if (UpCase(CharacterOf(ReadKey())) == 'N') return false;
   }
   window.close();
@@ -352,13 +352,13 @@ int SelectObservationPoint(const WellField& field) {
   auto draw = [&] {
     for (int i = top; i < top + shown; ++i) {
       const int r = i - top + 1;
-      WriteLine(1, r, Attr(MenuColor), std::string(12, ' '));
+      WriteLine({r, 1}, Attr(MenuColor), std::string(12, ' '));
       const std::string& name = field.observationPoint(i).name;
-      WriteLine(13, r, i == current ? Attr(MenuHighlightCharacter) : Attr(MenuColor), name);
+      WriteLine({r, 13}, i == current ? Attr(MenuHighlightCharacter) : Attr(MenuColor), name);
       // Blanks up to the full name length, so that a shorter name does not
       // leave the end of the one it replaces on the row.
       if (name.size() < kWellNameLength)
-        WriteLine(13 + static_cast<int>(name.size()), r, Attr(MenuColor),
+        WriteLine({r, 13 + static_cast<int>(name.size())}, Attr(MenuColor),
                   std::string(kWellNameLength - name.size(), ' '));
     }
   };

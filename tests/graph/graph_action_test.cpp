@@ -21,7 +21,7 @@ class GraphActionTest : public GraphScreenTest {
   void SetUp() override {
     GraphScreenTest::SetUp();
     if (HasFatalFailure()) return;
-    WriteAt("the text screen", 5, 10, 0x1e);
+    WriteAt({5, 10}, 0x1e, "the text screen");
   }
   void Load() { LoadGraph("g.dat", "1 1\n2 3\n"); }
   bool TextScreenIntact() const { return console.text(5, 10, 15) == "the text screen" && console.attrAt(5, 10) == 0x1e; }

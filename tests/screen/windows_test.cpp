@@ -62,7 +62,7 @@ TEST_F(WindowsTest, ScopedWindowsCloseWhenTheirScopeEndsEvenByAnException) {
   {
     ScopedWindow w(FrameStyle::SingleFrame, 7, 7, "", 10, 10, 20, 15);
     w.close();
-    WriteAt("kept", 12, 12, 7);
+    WriteAt({12, 12}, 7, "kept");
   }
   EXPECT_EQ(vc.text(12, 12, 4), "kept");
 }
