@@ -84,9 +84,7 @@ void QuitQuestion(Program& program) {
 }
 
 void ClearAllData(Program& program) {
-  char answer = 'N';
-  AskYesNo(10, 11, 70, 13, "Clear ALL Kelo Data? (Y/N)", answer);
-  if (answer == 'Y') ResetWellField(program);
+  if (AskYesNo(10, 11, 70, 13, "Clear ALL Kelo Data? (Y/N)")) ResetWellField(program);
 }
 
 void OperatingSystemShell(Program& program) {

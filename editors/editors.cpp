@@ -348,9 +348,7 @@ void ListEditor::Delete() {
     return;
   }
   const Box& q = layout_.deleteQuestionBox;
-  char answer = 'N';
-  AskYesNo(q.left, q.top, q.right, q.bottom, layout_.deleteQuestion, answer);
-  if (answer == 'Y') {
+  if (AskYesNo(q.left, q.top, q.right, q.bottom, layout_.deleteQuestion)) {
     // The wells behind move up one slot; the vacated last slot is blank.
     if (layout_.pumping) {
       auto& wells = editing_.field.pumpingWells;
@@ -390,12 +388,12 @@ void ListEditor::Search(bool exact) {
     return;
   }
   ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "", 2, 19, 79, 22);
-  bool escaped = false;  // Esc keeps the previous pattern; it is searched all the same
+  // Esc keeps the previous pattern; it is searched all the same.
   if (layout_.pumping) {
-    EditField(1, 1, 7, "Enter Search Pattern: ", editing_.searchPattern, escaped, editing_.fieldExit);
+    EditField({1, 1}, 7, "Enter Search Pattern: ", editing_.searchPattern, editing_.fieldExit);
   } else {
     WriteLine({1, 1}, Attr(MenuColor), "Enter Search Pattern: ");
-    EditField(23, 1, exact ? 12 : 7, "", editing_.searchPattern, escaped, editing_.fieldExit);
+    EditField({1, 23}, exact ? 12 : 7, "", editing_.searchPattern, editing_.fieldExit);
   }
   const std::string_view pattern = std::string_view(editing_.searchPattern).substr(0, kSearchedLength);
   int found = 0;
@@ -422,10 +420,8 @@ void ListEditor::Search(bool exact) {
 }
 
 void ListEditor::DeleteAll() {
-  char answer = 'N';
-  AskYesNo(kLowerBox.left, kLowerBox.top, kLowerBox.right, kLowerBox.bottom,
-           "Do want to DELETE all data in the list [Y or N]:", answer);
-  if (answer == 'Y') {
+  if (AskYesNo(kLowerBox.left, kLowerBox.top, kLowerBox.right, kLowerBox.bottom,
+               "Do want to DELETE all data in the list [Y or N]:")) {
     if (layout_.pumping) {
       ClearPumpingWells(editing_.field);
     } else {
@@ -464,16 +460,15 @@ void ListEditor::ShowRecord(int slot) {
 void ListEditor::EditRecordField(int slot, int field, bool adding) {
   if (field == 0) {
     std::string text = Name(slot);
-    bool escaped = false;
-    EditField(kFormValueColumn, 1, static_cast<int>(kWellNameTyped), "", text, escaped, exit_);
-    if (!escaped) Name(slot) = CutText(text, kWellNameLength);
+    if (EditField({1, kFormValueColumn}, static_cast<int>(kWellNameTyped), "", text, exit_))
+      Name(slot) = CutText(text, kWellNameLength);
     return;
   }
   // The x of a new pumping well, and the coordinates of observation wells,
   // go through the shared exit byte; the rest through the editor's own.
   std::uint8_t& exitCode = (!layout_.pumping || (adding && field == 1)) ? editing_.fieldExit : exit_;
   const NumberField& f = kNumberFields[field - 1];
-  ReadNumber(kFormValueColumn, field + 1, f.low, f.high, f.width, f.width, 1, kNumberFieldLength, Value(slot, field),
+  ReadNumber({field + 1, kFormValueColumn}, f.low, f.high, f.width, f.width, 1, kNumberFieldLength, Value(slot, field),
              "", exitCode);
 }
 

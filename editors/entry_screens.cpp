@@ -39,7 +39,7 @@ void RunRealScreen(PickList& form, const EditorContext& editing, int column, con
     const std::uint8_t code = RunPickList(form);
     if (code >= N) break;  // Esc, or a line this screen does not know
     const RealLine& line = lines[code];
-    ReadNumber(column, code + 1, line.low, line.high, line.messageWidth, line.width, line.decimals, line.maxLength,
+    ReadNumber({code + 1, column}, line.low, line.high, line.messageWidth, line.width, line.decimals, line.maxLength,
                aquifer.*line.value, "", editing.fieldExit);
   }
   CloseWindow(saved);
@@ -75,12 +75,12 @@ void EditTimeSteps(PickList& form, const EditorContext& editing) {
     if (code == 0) {
       ReadCount(kTimeStepColumn, 1, 1, 100, 9, f.stepCount, editing.fieldExit);
     } else if (code == 1) {
-      ReadNumber(kTimeStepColumn, 2, 0.0001, 9999999, 9, 9, 0, 9, f.stepDays, "", editing.fieldExit);
+      ReadNumber({2, kTimeStepColumn}, 0.0001, 9999999, 9, 9, 0, 9, f.stepDays, "", editing.fieldExit);
       f.stepMinutes = f.stepDays * kMinutesPerDay;  // also after Esc
     } else if (code == 2) {
       // A step below 0.144 minutes gives fewer days than the days line takes;
       // the minutes line allows it.
-      ReadNumber(kTimeStepColumn, 3, 0.0001, 9999999, 9, 9, 0, 20, f.stepMinutes, "", editing.fieldExit);
+      ReadNumber({3, kTimeStepColumn}, 0.0001, 9999999, 9, 9, 0, 20, f.stepMinutes, "", editing.fieldExit);
       f.stepDays = f.stepMinutes / kMinutesPerDay;
     } else {
       break;

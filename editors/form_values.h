@@ -49,7 +49,7 @@ inline void ReadCount(int column, int row, int low, int high, int maxLength, int
   using Limits = std::numeric_limits<std::int16_t>;
   const auto start = static_cast<std::int16_t>(std::clamp<int>(count, Limits::min(), Limits::max()));
   std::int16_t value = start;
-  ReadNumber(column, row, low, high, maxLength, value, "", fieldExit);
+  ReadNumber({row, column}, low, high, maxLength, value, "", fieldExit);
   if (value != start) count = value;
 }
 

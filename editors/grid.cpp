@@ -21,11 +21,11 @@ constexpr int kMaxCells = kMaxObservationPoints;
 void ReadCells(int row, int& count, std::uint8_t& fieldExit) { ReadCount(kValueColumn, row, 1, 1600, 9, count, fieldExit); }
 
 void ReadSpacing(int row, double& value, std::uint8_t& fieldExit) {
-  ReadNumber(kValueColumn, row, 1, 1000000, 1, 9, 0, 9, value, "", fieldExit);
+  ReadNumber({row, kValueColumn}, 1, 1000000, 1, 9, 0, 9, value, "", fieldExit);
 }
 
 void ReadOrigin(int row, double& value, std::uint8_t& fieldExit) {
-  ReadNumber(kValueColumn, row, -1000000, 1000000, 9, 9, 0, 9, value, "", fieldExit);
+  ReadNumber({row, kValueColumn}, -1000000, 1000000, 9, 9, 0, 9, value, "", fieldExit);
 }
 
 }  // namespace
@@ -51,9 +51,7 @@ bool GenerateGrid(WellField& f) {
 }
 
 void DeleteGrid(WellField& f) {
-  char answer = 'N';
-  AskYesNo(1, 23, 80, 25, "DELETE all grid observation well data that has been entered [Y or N]: ", answer);
-  if (answer != 'Y') return;
+  if (!AskYesNo(1, 23, 80, 25, "DELETE all grid observation well data that has been entered [Y or N]: ")) return;
   ClearObservationPoints(f, 1, f.observationPointCount);
   f.observationPointCount = 0;
   f.grid = GridSpec{};

@@ -16,8 +16,7 @@ void AskGraphTitle(const GraphContext& context) {
   ScopedWindow box(context.graph.savedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1,
                    13, 80, 15);
   SetCursorVisible(true);
-  bool escaped = false;
-  EditField(1, 1, kGraphTitleLength, "Enter title: ", context.graph.title, escaped, context.fieldExit);
+  EditField({1, 1}, kGraphTitleLength, "Enter title: ", context.graph.title, context.fieldExit);
   SetCursorVisible(false);
 }
 

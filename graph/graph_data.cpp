@@ -50,9 +50,8 @@ void ReadPickedGraphFile(GraphData& data, bool cancelled, std::string& graphFile
 void ReadGraphFile(GraphData& data, std::string& graphFileName) {
   const std::string savedName = graphFileName;
   graphFileName.clear();
-  bool cancelled = false;
-  PickFile("dat", false, graphFileName, cancelled);
-  ReadPickedGraphFile(data, cancelled, graphFileName, savedName);
+  const bool picked = PickFile("dat", false, graphFileName);
+  ReadPickedGraphFile(data, !picked, graphFileName, savedName);
 }
 
 }  // namespace kelo

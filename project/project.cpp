@@ -50,10 +50,9 @@ void OpenStatusBox(std::string_view text, SavedWindow& saved) {
 bool PickProjectName(WellField& f, std::string& remembered) {
   remembered = f.mainFileName;
   f.mainFileName.clear();
-  bool cancelled = false;
-  PickFile("kel", false, f.mainFileName, cancelled);
-  if (cancelled) f.mainFileName = remembered;
-  return !cancelled;
+  const bool picked = PickFile("kel", false, f.mainFileName);
+  if (!picked) f.mainFileName = remembered;
+  return picked;
 }
 
 void Save(WellField& f) {
@@ -63,9 +62,7 @@ void Save(WellField& f) {
   // An existing file is asked about, readable or not; a directory of that
   // name is no file to overwrite and fails below.
   if (platform::RegularFileExists(path)) {
-    char answer = 'N';
-    AskYesNo(1, 11, 80, 13, " This File already exists.  Overwrite it (Y/N)? ", answer);
-    if (answer != 'Y') {
+    if (!AskYesNo(1, 11, 80, 13, " This File already exists.  Overwrite it (Y/N)? ")) {
       f.mainFileName = "None";
       return;
     }

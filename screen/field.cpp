@@ -60,12 +60,12 @@ void ShowRangeError(const std::string& low, const std::string& high) {
 
 }  // namespace
 
-FieldEditor::FieldEditor(int column, int row, int maxLength, std::string_view prompt, std::string_view text,
+FieldEditor::FieldEditor(Position at, int maxLength, std::string_view prompt, std::string_view text,
                          std::uint8_t exitCode)
-    : row_(row), maxLength_(std::clamp(maxLength, 0, kFieldTextMax)), column_(column), exitCode_(exitCode) {
+    : row_(at.row), maxLength_(std::clamp(maxLength, 0, kFieldTextMax)), column_(at.column), exitCode_(exitCode) {
   if (prompt.size() > kFieldTextMax) prompt = prompt.substr(0, kFieldTextMax);
   prompt_ = prompt;
-  start_ = prompt_.empty() ? column : column + static_cast<int>(prompt_.size()) + 1;
+  start_ = prompt_.empty() ? column_ : column_ + static_cast<int>(prompt_.size()) + 1;
   // The buffer is the text padded with blanks to the maximum length; an
   // initial text longer than that is kept whole. Behind the text the buffer
   // holds blanks only, so the text returned is always the text shown.
@@ -183,27 +183,25 @@ bool FieldEditor::handleKey(Key key) {
   return ended_;
 }
 
-void EditField(int column, int row, int maxLength, std::string_view prompt, std::string& text, bool& escaped,
-               std::uint8_t& exitCode) {
-  FieldEditor editor(column, row, maxLength, prompt, text, exitCode);
+bool EditField(Position at, int maxLength, std::string_view prompt, std::string& text, std::uint8_t& exitCode) {
+  FieldEditor editor(at, maxLength, prompt, text, exitCode);
   editor.show();
   while (!editor.ended()) {
     editor.placeCursor();
     editor.handleKey(ReadKey());
   }
   SetCursorVisible(false);
-  escaped = editor.escaped();
   exitCode = editor.exitCode();
-  if (!escaped) text = editor.text();
+  if (editor.escaped()) return false;
+  text = editor.text();
+  return true;
 }
 
-void ReadNumber(int column, int row, int low, int high, int maxLength, std::int16_t& value, std::string_view prompt,
+void ReadNumber(Position at, int low, int high, int maxLength, std::int16_t& value, std::string_view prompt,
                 std::uint8_t& exitCode) {
   std::string text = text::FormatInteger(value);
   for (;;) {
-    bool escaped = false;
-    EditField(column, row, maxLength, prompt, text, escaped, exitCode);
-    if (escaped) return;  // value was never touched
+    if (!EditField(at, maxLength, prompt, text, exitCode)) return;  // Esc: value was never touched
     std::int32_t n = 0;
     if (!ParseInteger(text, n)) {
       ShowEntryError(kFormatError);
@@ -216,14 +214,12 @@ void ReadNumber(int column, int row, int low, int high, int maxLength, std::int1
   }
 }
 
-void ReadNumber(int column, int row, double low, double high, int messageWidth, int width, int decimals,
-                int maxLength, double& value, std::string_view prompt, std::uint8_t& exitCode) {
+void ReadNumber(Position at, double low, double high, int messageWidth, int width, int decimals, int maxLength,
+                double& value, std::string_view prompt, std::uint8_t& exitCode) {
   const std::string initial = text::FormatFixedExact(value, width, decimals, maxLength);
   std::string text = initial;
   for (;;) {
-    bool escaped = false;
-    EditField(column, row, maxLength, prompt, text, escaped, exitCode);
-    if (escaped) return;
+    if (!EditField(at, maxLength, prompt, text, exitCode)) return;
     double x = 0;
     // An untouched field stands for the stored value itself, which may carry
     // more decimals than the field shows.

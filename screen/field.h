@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/keys.h"
+#include "screen/screen.h"
 
 namespace kelo {
 
@@ -23,15 +24,14 @@ namespace kelo {
 // Longest text a field holds.
 inline constexpr int kFieldTextMax = 60;
 
-// Edits `text` in a field of maxLength characters at (column, row), behind
-// `prompt` and one blank when the prompt is not empty. The first key, when
+// Edits `text` in a field of maxLength characters at `at`, behind `prompt`
+// and one blank when the prompt is not empty. The first key, when
 // it is a printable character other than the blank, empties the field first;
 // typing overwrites; Backspace and Del remove a character and close the gap
 // behind it. On every end but Esc, text receives the text as it stands in
-// the field (blanks kept); on Esc it is left alone and escaped is set.
-// exitCode: the field-exit byte above.
-void EditField(int column, int row, int maxLength, std::string_view prompt, std::string& text, bool& escaped,
-               std::uint8_t& exitCode);
+// the field (blanks kept) and the result is true; on Esc it is left alone
+// and the result is false. exitCode: the field-exit byte above.
+bool EditField(Position at, int maxLength, std::string_view prompt, std::string& text, std::uint8_t& exitCode);
 
 // The editor behind EditField, driven one key at a time, for callers that
 // read the keys themselves (a table of fields, the file picker): they show
@@ -42,8 +42,7 @@ class FieldEditor {
  public:
   // The field as EditField takes it; `exitCode` is the byte the field starts
   // with (1 lets the vertical keys end it).
-  FieldEditor(int column, int row, int maxLength, std::string_view prompt, std::string_view text,
-              std::uint8_t exitCode);
+  FieldEditor(Position at, int maxLength, std::string_view prompt, std::string_view text, std::uint8_t exitCode);
 
   // Draws the prompt and the text in "Menu Color" (also made the text
   // attribute), shows the cursor and puts it on the editing position.
@@ -83,7 +82,7 @@ class FieldEditor {
 // Integer entry: edits `value` until a whole number in low..high is entered
 // or Esc is pressed (then value keeps what it held). Format and range errors
 // are shown in an error box, and the user tries again on the text as left.
-void ReadNumber(int column, int row, int low, int high, int maxLength, std::int16_t& value, std::string_view prompt,
+void ReadNumber(Position at, int low, int high, int maxLength, std::int16_t& value, std::string_view prompt,
                 std::uint8_t& exitCode);
 
 // Real entry: as above; the field starts with the value written `width`
@@ -92,7 +91,7 @@ void ReadNumber(int column, int row, int low, int high, int maxLength, std::int1
 // bounds `messageWidth` wide with `decimals` decimals. A field accepted with
 // its starting text unchanged keeps the stored value as it is (it is never
 // rounded to the decimals shown); it must still lie in low..high.
-void ReadNumber(int column, int row, double low, double high, int messageWidth, int width, int decimals,
-                int maxLength, double& value, std::string_view prompt, std::uint8_t& exitCode);
+void ReadNumber(Position at, double low, double high, int messageWidth, int width, int decimals, int maxLength,
+                double& value, std::string_view prompt, std::uint8_t& exitCode);
 
 }  // namespace kelo

@@ -95,9 +95,8 @@ enum class ListingEnd { Chosen, Cancelled, Relist };
 bool ChangeDriveDialog() {
   ScopedWindow small(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 10, 40, 12);
   std::string letter;
-  bool escaped = false;
   std::uint8_t exitByte = 0;
-  EditField(1, 1, 1, "Enter Drive Letter", letter, escaped, exitByte);
+  EditField({1, 1}, 1, "Enter Drive Letter", letter, exitByte);
   const bool changed = !letter.empty() && letter[0] != ' ' && platform::ChangeDrive(letter[0]);
   if (!changed) MessageBox(1, 11, 80, 13, "Drive does not exist");
   return changed;
@@ -142,9 +141,7 @@ ListingEnd RunListingWindow(const std::vector<DirectoryEntry>& entries, std::str
         chosen = entry.name;
         return ListingEnd::Chosen;
       case Key::F2: {
-        char answer = 'N';
-        AskYesNo(1, 1, 40, 3, "Delete? (Y/N)", answer);
-        if (answer != 'Y') break;
+        if (!AskYesNo(1, 1, 40, 3, "Delete? (Y/N)")) break;
         if (!platform::DeleteFile(entry.name)) MessageBox(1, 1, 40, 3, "Unable to Erase");
         return ListingEnd::Relist;
       }
@@ -204,28 +201,24 @@ bool ReadNameField(std::string& name) {
   ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "", 1, 10, 80, 13);
   WriteLine({2, kCentred}, Attr(MenuColor), "Press return to list files");
   std::uint8_t exitByte = 0;
-  bool escaped = false;
-  EditField(1, 1, kFieldTextMax, "Enter File Name", name, escaped, exitByte);
-  return !escaped;
+  return EditField({1, 1}, kFieldTextMax, "Enter File Name", name, exitByte);
 }
 
 }  // namespace
 
-void PickFile(std::string_view defaultExtension, bool returnToStart, std::string& name, bool& cancelled) {
+bool PickFile(std::string_view defaultExtension, bool returnToStart, std::string& name) {
   if (!ReadNameField(name)) {
     name.clear();
-    cancelled = true;
-    return;
+    return false;
   }
   while (!name.empty() && name.back() == ' ') name.pop_back();
   if (!name.empty()) {
-    cancelled = false;
     name = platform::ResolveNameIgnoringCase(WithExtension(std::move(name), defaultExtension));
     SetCursorVisible(false);
-    return;
+    return true;
   }
 
-  cancelled = true;
+  bool cancelled = true;
   std::string chosen;
   for (;;) {
     const auto listing = BuildListing(defaultExtension);
@@ -243,6 +236,7 @@ void PickFile(std::string_view defaultExtension, bool returnToStart, std::string
   name = cancelled ? std::string() : platform::JoinPath(platform::CurrentDirectory(), chosen);
   if (returnToStart) platform::ChangeDirectory(platform::StartDirectory());
   SetCursorVisible(false);
+  return !cancelled;
 }
 
 }  // namespace kelo

@@ -132,14 +132,16 @@ void NoticeBox(int left, int top, int right, int bottom, std::string_view text) 
   CloseWindow(saved);
 }
 
-void AskYesNo(int left, int top, int right, int bottom, std::string_view question, char& answer) {
+bool AskYesNo(int left, int top, int right, int bottom, std::string_view question) {
   SavedWindow saved;
   OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", left, top, right, bottom, saved);
   WriteLine({1, kCentred}, Attr(TextColor), question);
+  char answer = 0;
   do {
     answer = static_cast<char>(UpCase(CharacterOf(ReadKey())));
   } while (answer != 'Y' && answer != 'N');
   CloseWindow(saved);
+  return answer == 'Y';
 }
 
 }  // namespace kelo

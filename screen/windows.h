@@ -62,6 +62,8 @@ class ScopedWindow {
 
 void MessageBox(int left, int top, int right, int bottom, std::string_view text);
 void NoticeBox(int left, int top, int right, int bottom, std::string_view text);
-void AskYesNo(int left, int top, int right, int bottom, std::string_view question, char& answer);
+// The question centred on the first row of a box; waits for Y or N (other
+// keys are ignored) and is true for Y.
+bool AskYesNo(int left, int top, int right, int bottom, std::string_view question);
 
 }  // namespace kelo

@@ -263,9 +263,7 @@ void XyzFileAction(const RunContext& run) {
     return;
   }
   std::string name;
-  bool cancelled = false;
-  PickFile("xyz", true, name, cancelled);
-  if (!cancelled) SaveXyzFile(run, name);
+  if (PickFile("xyz", true, name)) SaveXyzFile(run, name);
 }
 
 void TimeDrawdownFileAction(const RunContext& run) {
@@ -274,15 +272,13 @@ void TimeDrawdownFileAction(const RunContext& run) {
     return;
   }
   std::string name;
-  bool cancelled = false;
-  PickFile("dat", true, name, cancelled);
-  if (!cancelled) SaveTimeDrawdownFile(run, name);
+  if (PickFile("dat", true, name)) SaveTimeDrawdownFile(run, name);
 }
 
 void ElevationAction(const RunContext& run) {
   ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "", 1, 11, 80, 13);
   std::int16_t value = static_cast<std::int16_t>(std::clamp(run.field.zElevation, 0, 32767));
-  ReadNumber(1, 1, 0, 32767, 5, value, "Enter Elevation of Z ", run.fieldExit);
+  ReadNumber({1, 1}, 0, 32767, 5, value, "Enter Elevation of Z ", run.fieldExit);
   run.field.zElevation = value;
 }
 
@@ -316,9 +312,8 @@ bool ReportHeader(const RunContext& run, OutputBuffer& out, int& lineCounter) {
   ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 10, 80, 13);
   std::string title;
   for (;;) {
-    bool escaped = false;
     std::uint8_t exit = 0;
-    EditField(1, 1, 60, "Enter title: ", title, escaped, exit);
+    EditField({1, 1}, 60, "Enter title: ", title, exit);
     WriteLine({2, 1}, Attr(TextColor), kBlankRow);
     WriteLine({1, 1}, Attr(TextColor), PaddedRow("Is the Title below correct (Y or N):"));
     WriteLine({2, 1}, Attr(TextColor), title);
@@ -333,9 +328,7 @@ bool ReportHeader(const RunContext& run, OutputBuffer& out, int& lineCounter) {
 
 bool OpenOutputFile(const std::string& name, platform::StagedFile& file) {
   if (platform::PathExists(name)) {
-    char answer = 'N';
-    AskYesNo(1, 11, 80, 13, "File already exists.  Overwrite it (Y/N)?", answer);
-    if (answer == 'N') return true;
+    if (!AskYesNo(1, 11, 80, 13, "File already exists.  Overwrite it (Y/N)?")) return true;
   }
   if (!file.open(name)) {
     ErrorMessage(NamingText("Can not write ", name, ": " + platform::ErrorText(file.error())));

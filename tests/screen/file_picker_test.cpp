@@ -42,7 +42,7 @@ class FilePickerTest : public ::testing::Test {
     test::TypeKeys(vc, keys);
     Result r{true, false, ""};
     try {
-      PickFile(extension, returnToStart, r.name, r.cancelled);
+      r.cancelled = !PickFile(extension, returnToStart, r.name);
     } catch (const ScriptExhausted&) {
       r.returned = false;
     }

@@ -120,14 +120,11 @@ TEST_F(WindowsTest, DialogsWaitForTheirKeysAndPutTheScreenBack) {
   EXPECT_EQ(vc.page().cells, before);
   EXPECT_EQ(vc.pendingKeys(), 0u);
 
-  char answer = '?';
   vc.type("xq y");  // other keys are ignored without a tone
-  AskYesNo(10, 11, 70, 13, "Sure?", answer);
-  EXPECT_EQ(answer, 'Y');
+  EXPECT_TRUE(AskYesNo(10, 11, 70, 13, "Sure?"));
   EXPECT_EQ(vc.errorTones(), 0);
   vc.type("n");
-  AskYesNo(10, 11, 70, 13, "Sure?", answer);
-  EXPECT_EQ(answer, 'N');
+  EXPECT_FALSE(AskYesNo(10, 11, 70, 13, "Sure?"));
   EXPECT_EQ(vc.page().cells, before);
 }
 
