@@ -57,9 +57,7 @@ constexpr int kStatusValueWidth = 29;  // columns 20 to 48
 // A file name of the status panel, by character (names are UTF-8), kept
 // inside its column: a long path shows its end, where the file name is.
 std::string StatusValue(const std::string& value) {
-  const std::string shown = platform::Cp437FromUtf8(value, value.size());
-  if (static_cast<int>(shown.size()) <= kStatusValueWidth) return shown;
-  return "..." + shown.substr(shown.size() - (kStatusValueWidth - 3));
+  return CutFromLeft(platform::Cp437FromUtf8(value, value.size()), kStatusValueWidth);
 }
 
 const char* AquiferText(AquiferType type) {

@@ -38,10 +38,8 @@ std::string IncompleteText(const PrinterDevice& printer) {
   constexpr std::size_t kInside = 78;
   const std::string after = std::string(" failed: ") + std::strerror(printer.error()) + " - graph incomplete";
   const std::string before = "Printing to ";
-  std::string path = printer.path();
   const std::size_t room = kInside > before.size() + after.size() + 10 ? kInside - before.size() - after.size() : 10;
-  if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
-  return before + path + after;
+  return before + CutFromLeft(printer.path(), room) + after;
 }
 
 }  // namespace
@@ -79,8 +77,7 @@ bool CheckPrinter(PrinterDevice& printer) {
     const std::size_t width = static_cast<std::size_t>(CurrentWindow().width());
     std::string reason = spool + ": " + (error != 0 ? std::strerror(error) : "the printer does not take data");
     reason += "  (Esc cancels the print)";
-    if (reason.size() > width) reason = "..." + reason.substr(reason.size() - (width - 3));
-    WriteLine({2, 1}, attr, reason);
+    WriteLine({2, 1}, attr, CutFromLeft(reason, width));
     const Key key = ReadKey();
     WriteLine({2, 1}, attr, std::string(width, ' '));
     if (key == Key::Escape) {

@@ -98,6 +98,14 @@ void WriteNumberAt(Position at, std::uint8_t attr, char kind, double value, int 
   WriteAt({state.window.top - 1 + at.row, state.window.left - 1 + at.column}, attr, std::string_view(buffer, n));
 }
 
+std::string CutFromLeft(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return std::string(text);
+  if (width < 3) return std::string(text.substr(text.size() - width));
+  std::string cut = "...";
+  cut += text.substr(text.size() - (width - 3));
+  return cut;
+}
+
 void SetCursorVisible(bool visible) { page().cursorVisible = visible; }
 
 Key ReadKey() { return platform::console().readKey(); }

@@ -138,6 +138,11 @@ int WhereY();                             // window-relative cursor row
 void WriteText(std::string_view text);    // at the cursor, wrapping at the window edge, scrolling at its bottom
 void WriteLineEnd();                      // to the start of the next line, scrolling at the bottom
 
+// `text` when it has at most `width` characters; else its end cut from the
+// left with "..." in front, `width` characters in all: a long path shows its
+// end, where the file name is.
+std::string CutFromLeft(std::string_view text, std::size_t width);
+
 // Upper-cases an ASCII letter byte.
 inline int UpCase(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 

@@ -23,10 +23,8 @@ constexpr int kContinuousPause = 250;  // ms
 // start when the whole would not fit the box.
 std::string NamingText(std::string_view before, const std::string& name, std::string_view after) {
   const std::size_t room = kInside - std::min<std::size_t>(kInside - 10, before.size() + after.size());
-  std::string shown = name;
-  if (shown.size() > room) shown = "..." + shown.substr(shown.size() - (room - 3));
   std::string text(before);
-  text += shown;
+  text += CutFromLeft(name, room);
   text += after;
   return text.substr(0, kInside);
 }

@@ -80,6 +80,21 @@ TEST_F(ScreenTest, CentredTextsStayInsideTheWindow) {
   }
 }
 
+TEST(CutFromLeft, KeepsTheEndOfWhatDoesNotFit) {
+  const struct {
+    std::string_view text;
+    std::size_t width;
+    std::string_view cut;
+  } cases[] = {
+      {"/data/site.kel", 14, "/data/site.kel"},  // fits exactly
+      {"/data/site.kel", 13, "...a/site.kel"},
+      {"/data/site.kel", 3, "..."},
+      {"/data/site.kel", 2, "el"},
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CutFromLeft(c.text, c.width), c.cut) << c.text << " in " << c.width;
+}
+
 TEST_F(ScreenTest, WriteNumberAtFormats) {
   struct Case {
     char kind;
