@@ -69,15 +69,15 @@ const char* AquiferText(AquiferType type) {
 }
 
 void QuitQuestion(Program& program) {
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 20, 10, 60, 13,
-             program.generalSavedWindow);
+  ScopedWindow window(program.generalSavedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 20,
+                      10, 60, 13);
   int key = 0;
   do {
     WriteLine({1, 1}, Attr(TextColor), "             Quit?  (Y/N)");
     WriteLine({2, 1}, Attr(TextColor), "      Besure the data was saved.");
     key = UpCase(CharacterOf(ReadKey()));
   } while (key != 'Y' && key != 'N');
-  CloseWindow(program.generalSavedWindow);
+  window.close();
   program.quitRequested = key == 'Y';
 }
 
@@ -89,8 +89,8 @@ void OperatingSystemShell(Program& program) {
   constexpr std::string_view kReturnHint = "Type <EXIT> to return to KELO";
   // The line on the terminal, where the shell starts: how a shell really ends.
   constexpr std::string_view kShellStartLine = "Type exit (or press Ctrl-D) to return to KELO";
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1, 80, 25,
-             program.fullScreenSavedWindow);
+  ScopedWindow window(program.fullScreenSavedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1,
+                      1, 80, 25);
   SetWindow(1, 1, 80, 25);
   ClearWindow();
   SetCursorVisible(true);
@@ -98,14 +98,15 @@ void OperatingSystemShell(Program& program) {
   WriteLineEnd();
   platform::console().runShell(kShellStartLine);  // a shell that does not start is not reported
   SetCursorVisible(false);
-  CloseWindow(program.fullScreenSavedWindow);
+  window.close();
   platform::ChangeDirectory(platform::StartDirectory());
 }
 
 void RunColorUtility(Program& program) {
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), 0, "", 1, 1, 80, 25, program.generalSavedWindow);
-  ColorUtility();
-  CloseWindow(program.generalSavedWindow);
+  {
+    ScopedWindow window(program.generalSavedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), 0, "", 1, 1, 80, 25);
+    ColorUtility();
+  }
 
   Menu*& current = program.currentMenu;
   Menu* rootMenu = program.rootMenu;
@@ -127,11 +128,11 @@ void RunColorUtility(Program& program) {
 }
 
 void RunGraphColorUtility(Program& program) {
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1, 80, 25,
-             program.fullScreenSavedWindow);
+  ScopedWindow window(program.fullScreenSavedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1,
+                      1, 80, 25);
   bool failed = GraphColorUtility();
   SetCursorVisible(false);
-  CloseWindow(program.fullScreenSavedWindow);
+  window.close();
   if (failed) MessageBox(1, 11, 80, 13, "No Hardware detected");
 }
 
@@ -184,8 +185,8 @@ std::string TitleBarText() {
 }
 
 void ShowTitleScreen(Program& program) {
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1, 80, 22,
-             program.generalSavedWindow);
+  ScopedWindow window(program.generalSavedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1,
+                      80, 22);
   std::uint8_t text = Attr(TextColor);
   WriteLine({2, kCentred}, text, "Kelo");
   WriteLine({4, kCentred}, text, kCreditLines[0]);
@@ -196,7 +197,7 @@ void ShowTitleScreen(Program& program) {
   for (int i = 0; i < 5; ++i) WriteLine({14 + i, 1}, text, kDisclaimer[i]);
   WriteLine({20, kCentred}, text, "<press return>");
   ReadKey();
-  CloseWindow(program.generalSavedWindow);
+  window.close();
   WriteLine({1, 1}, Attr(TextColor), TitleBarText());
 }
 

@@ -29,8 +29,7 @@ struct RealLine {
 template <std::size_t N>
 void RunRealScreen(PickList& form, const EditorContext& editing, int column, const RealLine (&lines)[N]) {
   AquiferProperties& aquifer = editing.field.aquifer;
-  SavedWindow saved;
-  OpenPickList(form, "", saved);
+  PickListWindow window(form, "");
   for (;;) {
     for (std::size_t i = 0; i < N; ++i) {
       const RealLine& line = lines[i];
@@ -42,7 +41,6 @@ void RunRealScreen(PickList& form, const EditorContext& editing, int column, con
     ReadNumber({code + 1, column}, line.low, line.high, line.messageWidth, line.width, line.decimals, line.maxLength,
                aquifer.*line.value, "", editing.fieldExit);
   }
-  CloseWindow(saved);
 }
 
 constexpr int kConfinedColumn = 30;
@@ -65,8 +63,7 @@ constexpr double kMinutesPerDay = 24 * 60;
 
 void EditTimeSteps(PickList& form, const EditorContext& editing) {
   WellField& f = editing.field;
-  SavedWindow saved;
-  OpenPickList(form, "", saved);
+  PickListWindow window(form, "");
   for (;;) {
     ShowValue(kTimeStepColumn, 1, 'I', f.stepCount, 9, 0);
     ShowValue(kTimeStepColumn, 2, 'R', f.stepDays, 9, 4);
@@ -86,7 +83,6 @@ void EditTimeSteps(PickList& form, const EditorContext& editing) {
       break;
     }
   }
-  CloseWindow(saved);
 }
 
 // Opening an aquifer screen is how the aquifer type is chosen, so the type is

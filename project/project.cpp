@@ -39,10 +39,17 @@ std::string ErrorText(const std::string& fullPath, const std::string& what) {
 }
 
 // The status box at the bottom of the screen while a file is read or written.
-void OpenStatusBox(std::string_view text, SavedWindow& saved) {
-  OpenWindow(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 1, 23, 80, 25, saved);
-  WriteLine({1, kCentred}, Attr(SystemStatusText), text);
-}
+class StatusBox {
+ public:
+  explicit StatusBox(std::string_view text)
+      : window_(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 1, 23, 80, 25) {
+    WriteLine({1, kCentred}, Attr(SystemStatusText), text);
+  }
+  void close() { window_.close(); }
+
+ private:
+  ScopedWindow window_;
+};
 
 // Asks for a project file's name, picked into the field's file name (blank
 // while the picker is up). `remembered` gets the name it had before; on a
@@ -67,11 +74,10 @@ void Save(WellField& f) {
       return;
     }
   }
-  SavedWindow status;
-  OpenStatusBox("Saving File", status);
+  StatusBox status("Saving File");
   int error = 0;
   const ProjectWrite result = WriteProjectFile(path, f, error);
-  CloseWindow(status);
+  status.close();
   if (result == ProjectWrite::NotCreated) {
     MessageBox(1, 11, 80, 13, "File not found or invalid path - Press any key");
     f.mainFileName = "none";
@@ -93,8 +99,7 @@ void Load(WellField& f) {
     f.mainFileName = remembered;
     return;
   }
-  SavedWindow status;
-  OpenStatusBox("Loading File", status);
+  StatusBox status("Loading File");
   std::string refusal;
   if (read == platform::FileStatus::TooLarge) {
     refusal = ErrorText(path, "is larger than " + std::to_string(kMaxProjectFileBytes >> 20) + " MB.");
@@ -111,7 +116,6 @@ void Load(WellField& f) {
   } else {
     f.mainFileName = path;
   }
-  CloseWindow(status);
 }
 
 }  // namespace

@@ -42,12 +42,10 @@ bool ParseReal(std::string_view text, double& x) { return text::ParseDecimalReal
 // The error box of numeric entry: the message centred on its first row,
 // until any key.
 void ShowEntryError(std::string_view message) {
-  SavedWindow saved;
-  OpenWindow(FrameStyle::SingleFrame, Attr(FrameOnErrorBoxes), Attr(BackgroundForErrorMessages), " ERROR ", 1, 12,
-             80, 15, saved);
+  ScopedWindow box(FrameStyle::SingleFrame, Attr(FrameOnErrorBoxes), Attr(BackgroundForErrorMessages), " ERROR ", 1, 12,
+                   80, 15);
   WriteLine({1, kCentred}, Attr(BackgroundForErrorMessages), message);
   ReadKey();
-  CloseWindow(saved);
 }
 
 void ShowRangeError(const std::string& low, const std::string& high) {

@@ -116,31 +116,26 @@ ScopedWindow::ScopedWindow(SavedWindow& saved, FrameStyle style, std::uint8_t fr
 }
 
 void MessageBox(int left, int top, int right, int bottom, std::string_view text) {
-  SavedWindow saved;
-  OpenWindow(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), Attr(BackgroundForErrorMessages), "", left, top, right,
-             bottom, saved);
+  ScopedWindow box(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), Attr(BackgroundForErrorMessages), "", left, top,
+                   right, bottom);
   WriteLine({1, kCentred}, Attr(BackgroundForErrorMessages), text);
   WaitForAnyKey();
-  CloseWindow(saved);
 }
 
 void NoticeBox(int left, int top, int right, int bottom, std::string_view text) {
-  SavedWindow saved;
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", left, top, right, bottom, saved);
+  ScopedWindow box(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", left, top, right, bottom);
   WriteLine({1, kCentred}, Attr(TextColor), text);
   WaitForAnyKey();
-  CloseWindow(saved);
 }
 
 bool AskYesNo(int left, int top, int right, int bottom, std::string_view question) {
-  SavedWindow saved;
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", left, top, right, bottom, saved);
+  ScopedWindow box(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", left, top, right, bottom);
   WriteLine({1, kCentred}, Attr(TextColor), question);
   char answer = 0;
   do {
     answer = static_cast<char>(UpCase(CharacterOf(ReadKey())));
   } while (answer != 'Y' && answer != 'N');
-  CloseWindow(saved);
+  box.close();
   return answer == 'Y';
 }
 

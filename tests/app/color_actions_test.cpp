@@ -33,6 +33,7 @@ class ColorActionsTest : public ::testing::Test {
   // Runs the program on the scripted keys until they run out.
   void Run() {
     EXPECT_THROW(RunKelo(), ScriptExhausted);
+    vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
   }
 
   // The page without the free-memory figure, which changes by itself.

@@ -60,6 +60,7 @@ class FrameTest : public ::testing::Test {
       exitCode = RunKelo();
       return true;
     } catch (const ScriptExhausted&) {
+      vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
       return false;
     }
   }

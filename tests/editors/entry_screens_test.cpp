@@ -38,6 +38,7 @@ class EntryScreensTest : public ::testing::Test {
     test::TypeKeys(vc, "<Enter>");
     test::TypeKeys(vc, keys);
     EXPECT_THROW(RunKelo(program), ScriptExhausted) << keys;
+    vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
   }
 
   std::string ErrorRow() const { return vc.rowText(13); }

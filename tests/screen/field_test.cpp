@@ -227,6 +227,7 @@ class NumberTest : public FieldTest {
     try {
       read();
     } catch (const ScriptExhausted&) {
+      vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
       row = ErrorBoxOpen() ? vc.rowText(13) : std::string("no box");
     }
     vc.page().cells = cells;
@@ -285,6 +286,7 @@ TEST_F(NumberTest, ErrorBoxThenAnotherTryOnTheTextAsLeft) {
   std::int16_t value = 5;
   auto before = vc.page().cells;
   EXPECT_THROW(ReadNumber({kFieldRow, kFieldColumn}, 1, 100, 9, value, "", exit), ScriptExhausted);
+  vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
   EXPECT_TRUE(ErrorBoxOpen());
   EXPECT_EQ(vc.rowText(13), BoxRow("Error in Range of values.  Must be =>   1 and <= 100  <PRESS RETURN>"));
   EXPECT_EQ(vc.attrAt(12, 1), Attr(FrameOnErrorBoxes));
@@ -368,6 +370,7 @@ TEST_F(NumberTest, RangeMessagesWiderThanTheBox) {
       try {
         ReadReal(1, c.low, c.high, c.messageWidth, 10, c.decimals, "~-1e10<Enter>");
       } catch (const ScriptExhausted&) {
+        vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
         shown = vc.text(12, 79, 2) + vc.rowText(13);
         throw;
       }

@@ -56,6 +56,7 @@ class HelpTest : public ::testing::Test {
       ShowHelp(name);
       return true;
     } catch (const ScriptExhausted&) {
+      vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
       return false;
     }
   }

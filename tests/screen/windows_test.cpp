@@ -131,6 +131,7 @@ TEST_F(WindowsTest, DialogsWaitForTheirKeysAndPutTheScreenBack) {
 TEST_F(WindowsTest, DialogTextsAndColours) {
   // Look at the box while it waits: the script ends inside the wait.
   EXPECT_THROW(MessageBox(1, 11, 80, 13, std::string(85, 'm')), platform::ScriptExhausted);
+  vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
   // A centred text wider than the window starts at its first column and is
   // cut at its last: the frame stays whole.
   EXPECT_EQ(vc.text(11, 80, 1), "\xB7");
@@ -140,6 +141,7 @@ TEST_F(WindowsTest, DialogTextsAndColours) {
 
   SetUpDisplay();
   EXPECT_THROW(NoticeBox(1, 11, 80, 13, "notice"), platform::ScriptExhausted);
+  vc.page() = vc.exhaustedPage();           // as the user saw it while the key was awaited
   EXPECT_EQ(vc.text(12, 37, 6), "notice");  // window column (78 - 6) / 2 = 36
   EXPECT_EQ(vc.attrAt(12, 37), schemeInUse[TextColor]);
   EXPECT_EQ(vc.text(11, 1, 1), "\xDA");
