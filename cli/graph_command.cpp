@@ -23,8 +23,8 @@ std::string_view GraphFileProblem(GraphLoadOutcome outcome) {
   switch (outcome) {
     case GraphLoadOutcome::Loaded:
       break;
-    case GraphLoadOutcome::CannotOpen:
-      return "cannot be opened";
+    case GraphLoadOutcome::CannotOpen:  // with its reason, as every command gives it
+      break;
     case GraphLoadOutcome::ReadError:
       return "holds something that is not a number; it is no time-drawdown file";
     case GraphLoadOutcome::OutOfMemory:
@@ -48,9 +48,10 @@ int GraphCommand(const GraphOptions& options) {
   }
   if (OutputIsInput(options.file, options.png)) return kExitUsage;
   GraphData data;
-  const GraphLoadOutcome outcome = LoadGraphFile(options.file, data);
+  std::string reason;  // of a file that cannot be opened or is too large
+  const GraphLoadOutcome outcome = LoadGraphFile(options.file, data, {}, &reason);
   if (outcome != GraphLoadOutcome::Loaded) {
-    ReportError(options.file, GraphFileProblem(outcome));
+    ReportError(options.file, reason.empty() ? GraphFileProblem(outcome) : reason);
     return kExitFailure;
   }
   // The graph colours of kelo.sys in the current directory, as the plot of

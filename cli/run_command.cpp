@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -63,7 +64,7 @@ bool WriteOne(const std::string& project, const std::string& path, Write write, 
     case RunEnd::WriteFailed:
       break;
   }
-  ReportOutputError(path, error != 0 ? platform::ErrorText(error) : std::string("could not be written"));
+  ReportOutputError(path, platform::ErrorText(error != 0 ? error : EIO));
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "graph/graph_file.h"
 
+#include <cerrno>
 #include <new>
 
 #include "platform/text_reader.h"
@@ -69,19 +70,23 @@ GraphLoadOutcome ReadGraphRecords(platform::TextReader& file, GraphData& data, s
   return GraphLoadOutcome::Loaded;
 }
 
-GraphLoadOutcome OpenGraphFile(platform::TextReader& file, const std::string& path, std::size_t maxBytes) {
+GraphLoadOutcome OpenGraphFile(platform::TextReader& file, const std::string& path, std::size_t maxBytes,
+                               std::string* reason) {
+  if (reason != nullptr) reason->clear();
   try {
     if (file.open(path, maxBytes)) return GraphLoadOutcome::Loaded;
   } catch (const std::bad_alloc&) {
     return GraphLoadOutcome::OutOfMemory;
   }
+  if (reason != nullptr) *reason = platform::ReadFailureText(path, file.openStatus(), errno, maxBytes);
   return file.openStatus() == platform::FileStatus::TooLarge ? GraphLoadOutcome::OutOfMemory
                                                               : GraphLoadOutcome::CannotOpen;
 }
 
-GraphLoadOutcome LoadGraphFile(const std::string& path, GraphData& data, const GraphFileLimits& limits) {
+GraphLoadOutcome LoadGraphFile(const std::string& path, GraphData& data, const GraphFileLimits& limits,
+                               std::string* reason) {
   platform::TextReader file;
-  const GraphLoadOutcome opened = OpenGraphFile(file, path, limits.bytes);
+  const GraphLoadOutcome opened = OpenGraphFile(file, path, limits.bytes, reason);
   if (opened != GraphLoadOutcome::Loaded) {
     if (opened == GraphLoadOutcome::OutOfMemory) ReleaseGraphData(data);
     return opened;

@@ -63,12 +63,17 @@ GraphLoadOutcome ReadGraphRecords(platform::TextReader& file, GraphData& data,
                                   std::size_t recordLimit = kMaxGraphRecords);
 
 // Opens a graph file, reading it whole: Loaded when open, else CannotOpen,
-// or OutOfMemory for a file beyond `maxBytes` or too big for memory.
-GraphLoadOutcome OpenGraphFile(platform::TextReader& file, const std::string& path, std::size_t maxBytes);
+// or OutOfMemory for a file beyond `maxBytes` or too big for memory; with
+// the reason in `reason` when it is given.
+GraphLoadOutcome OpenGraphFile(platform::TextReader& file, const std::string& path, std::size_t maxBytes,
+                               std::string* reason = nullptr);
 
 // Opens the file at `path` and reads it into `data` (no screen involved):
 // for the command line. CannotOpen leaves `data` as it was; a file beyond
-// the byte limit is OutOfMemory.
-GraphLoadOutcome LoadGraphFile(const std::string& path, GraphData& data, const GraphFileLimits& limits = {});
+// the byte limit is OutOfMemory. `reason`, when given, gets why a file could
+// not be opened or was too large to read (see platform::ReadFailureText),
+// and is emptied otherwise.
+GraphLoadOutcome LoadGraphFile(const std::string& path, GraphData& data, const GraphFileLimits& limits = {},
+                               std::string* reason = nullptr);
 
 }  // namespace kelo

@@ -14,24 +14,15 @@ namespace kelo::platform {
 
 namespace {
 
-std::string SystemError(int code) { return code != 0 ? ErrorText(code) : "input/output error"; }
-
-bool IsDirectory(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+std::string SystemError(int code) { return ErrorText(code != 0 ? code : EIO); }
 
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& error) {
   std::string content;
-  switch (ReadRegularFile(path, maxBytes, content)) {
-    case FileStatus::Ok: return content;
-    case FileStatus::Missing:
-    case FileStatus::Unreadable: error = SystemError(errno); break;
-    case FileStatus::NotRegular: error = IsDirectory(path) ? "is a directory" : "is not a regular file"; break;
-    case FileStatus::TooLarge: error = "is larger than " + std::to_string(maxBytes) + " bytes"; break;
-  }
+  const FileStatus status = ReadRegularFile(path, maxBytes, content);
+  if (status == FileStatus::Ok) return content;
+  error = ReadFailureText(path, status, errno, maxBytes);
   return std::nullopt;
 }
 
@@ -45,7 +36,7 @@ bool WriteOutput(const std::string& path, std::string_view content, std::string&
   }
   struct stat info {};
   if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    error = S_ISDIR(info.st_mode) ? "is a directory" : "is not a regular file";
+    error = ErrorText(S_ISDIR(info.st_mode) ? EISDIR : kNotARegularFile);
     return false;
   }
   // Staged as the run's outputs are: a write-protected file is refused, and

@@ -15,8 +15,8 @@
 namespace kelo::platform {
 
 // The bytes of the regular file at `path`, at most `maxBytes` of them. Empty
-// with `error` set (the system's reason, e.g. "No such file or directory",
-// or "is a directory", "is larger than N bytes") when it cannot be read.
+// with `error` set (see ReadFailureText: "No such file or directory", "Is a
+// directory", "Too large to read (more than 8 MB)") when it cannot be read.
 // The file is opened without blocking, so a FIFO or a device never hangs.
 std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& error);
 

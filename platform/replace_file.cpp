@@ -1,14 +1,17 @@
 #include "platform/replace_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace kelo::platform {
@@ -18,7 +21,7 @@ namespace {
 // The temporary files of writes under way (a small file replaced, large
 // outputs staged), for the signal handlers.
 constexpr int kUnfinishedSlots = 4;
-char unfinished[kUnfinishedSlots][PATH_MAX + 16];
+char unfinished[kUnfinishedSlots][PATH_MAX + 32];
 volatile sig_atomic_t haveUnfinished[kUnfinishedSlots] = {};
 
 // The termination signals are held off while the temporary file comes into
@@ -79,8 +82,89 @@ std::string FollowLinks(std::string path) {
   return path;
 }
 
+namespace {
+
+constexpr std::string_view kStagedMark = ".kelo-";
+constexpr std::size_t kRandomPart = 6;  // what mkostemp puts for XXXXXX
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsAlphanumeric(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Whether a process of this id runs here (or may: anything but "no such
+// process" counts as running).
+bool ProcessMayRun(long pid) {
+  if (pid <= 0 || pid > INT_MAX) return true;
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+// Removes the staged file at `path`, written by process `pid`, when nobody
+// writes it any more: a regular file of ours (no link) whose lock is free
+// and whose writer no longer runs. The lock alone would not do where locks
+// are not shared (some network file systems), the process id alone not
+// across machines or containers sharing the directory: both must say that
+// the file is abandoned. An id taken by another process since keeps the
+// file, until that process has ended too.
+void RemoveIfAbandoned(const std::string& path, long pid) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat opened {}, named {};
+  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
+      flock(fd, LOCK_EX | LOCK_NB) == 0 && !ProcessMayRun(pid) && lstat(path.c_str(), &named) == 0 &&
+      named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+    unlink(path.c_str());
+  }
+  ::close(fd);  // and with it the lock
+}
+
+}  // namespace
+
+long StagedFileWriter(std::string_view name, std::string_view targetName) {
+  if (name.size() <= targetName.size() + kStagedMark.size() || name.substr(0, targetName.size()) != targetName)
+    return 0;
+  name.remove_prefix(targetName.size());
+  if (name.substr(0, kStagedMark.size()) != kStagedMark) return 0;
+  name.remove_prefix(kStagedMark.size());
+  long pid = 0;
+  std::size_t digits = 0;
+  while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9' && digits < 10) {
+    pid = pid * 10 + (name[digits] - '0');
+    ++digits;
+  }
+  if (digits == 0 || name[0] == '0' || name.size() != digits + 1 + kRandomPart || name[digits] != '-') return 0;
+  for (char c : name.substr(digits + 1)) {
+    if (!IsAlphanumeric(c)) return 0;
+  }
+  return pid;
+}
+
+void RemoveAbandonedStagedFiles(const std::string& target) {
+  const std::string directory = DirectoryOf(target);
+  const std::string base = BaseNameOf(target);
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) return;
+  std::vector<std::pair<std::string, long>> found;
+  while (const dirent* entry = readdir(listing)) {
+    if (const long pid = StagedFileWriter(entry->d_name, base)) found.emplace_back(entry->d_name, pid);
+  }
+  closedir(listing);
+  for (const auto& [name, pid] : found) RemoveIfAbandoned(directory + "/" + name, pid);
+}
+
 int CreateUnfinishedFile(const std::string& target, std::string& tempPath) {
-  const std::string pattern = target + ".XXXXXX";
+  const int error = errno;
+  RemoveAbandonedStagedFiles(target);
+  errno = error;
+  const std::string pattern = target + std::string(kStagedMark) + std::to_string(getpid()) + "-XXXXXX";
   if (pattern.size() >= sizeof unfinished[0]) {
     errno = ENAMETOOLONG;
     return -1;
@@ -95,6 +179,9 @@ int CreateUnfinishedFile(const std::string& target, std::string& tempPath) {
   std::memcpy(unfinished[slot], pattern.c_str(), pattern.size() + 1);
   const int fd = mkostemp(unfinished[slot], O_CLOEXEC);
   if (fd < 0) return -1;
+  // Held while the file is being written: no other Kelo takes it for a
+  // leftover. A file system without locks still has the process id.
+  flock(fd, LOCK_EX | LOCK_NB);
   haveUnfinished[slot] = 1;
   tempPath.assign(unfinished[slot]);
   return fd;

@@ -30,11 +30,22 @@ mode_t NewFileMode(const std::string& path);
 // system itself follows, at the last one.
 std::string FollowLinks(std::string path);
 
-// A temporary file beside `target` (named target.XXXXXX, in `tempPath`) that
-// the signal handlers remove should the program end before it is finished:
-// its descriptor (closed on exec), or -1 with errno set. A few can be under
-// way at once.
+// A temporary file beside `target` (in `tempPath`) that the signal handlers
+// remove should the program end before it is finished: its descriptor
+// (closed on exec), or -1 with errno set. A few can be under way at once.
+// It is named target.kelo-PID-XXXXXX (the writer's process id, six random
+// letters and digits), so that no picker takes it for a file of the target's
+// kind and a user sees whose it is; the writer holds a lock on it while it
+// writes. Leftovers of writers killed outright go first (see
+// RemoveAbandonedStagedFiles).
 int CreateUnfinishedFile(const std::string& target, std::string& tempPath);
+// The process id in the name of a temporary file of `targetName` (a name in
+// the same directory, no path), 0 when `name` is no such file.
+long StagedFileWriter(std::string_view name, std::string_view targetName);
+// Removes the temporary files of `target` whose writers are gone: their
+// process no longer runs and nobody holds their lock. Those of a running
+// writer, and files of other names, stay.
+void RemoveAbandonedStagedFiles(const std::string& target);
 // Renames the temporary file over `target`; when that fails (errno set) it
 // is removed.
 bool FinishUnfinishedFile(const std::string& tempPath, const std::string& target);

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+
+#include "platform/staged_file.h"
 
 namespace kelo::platform {
 
@@ -58,6 +61,27 @@ FileStatus ReadRegularFile(const std::string& path, std::size_t maxBytes, std::s
     content.shrink_to_fit();
   }
   return status;
+}
+
+std::string ReadFailureText(const std::string& path, FileStatus status, int error, std::size_t maxBytes) {
+  switch (status) {
+    case FileStatus::Ok:
+      return "";
+    case FileStatus::Missing:
+    case FileStatus::Unreadable:
+      return ErrorText(error != 0 ? error : EIO);
+    case FileStatus::NotRegular: {
+      struct stat info {};
+      return ErrorText(stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? EISDIR : kNotARegularFile);
+    }
+    case FileStatus::TooLarge:
+      break;
+  }
+  constexpr std::size_t kMegabyte = std::size_t{1} << 20, kGigabyte = std::size_t{1} << 30;
+  const std::string limit = maxBytes % kGigabyte == 0 && maxBytes > 0   ? std::to_string(maxBytes / kGigabyte) + " GB"
+                            : maxBytes % kMegabyte == 0 && maxBytes > 0 ? std::to_string(maxBytes / kMegabyte) + " MB"
+                                                                        : std::to_string(maxBytes) + " bytes";
+  return "Too large to read (more than " + limit + ")";
 }
 
 int OpenForAppending(const std::string& path, bool allowCharacterDevice) {

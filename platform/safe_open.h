@@ -28,6 +28,12 @@ inline constexpr std::size_t kTextFileLimit = std::size_t{4} << 20;
 // `content` is empty, and errno says why on Missing and Unreadable.
 FileStatus ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content);
 
+// What is wrong when a read of `path` came back with `status` (and errno
+// `error`), in the words every file message uses: the system's text ("No
+// such file or directory", "Is a directory"), "Not a regular file", or
+// "Too large to read (more than 8 MB)" for a file over `maxBytes`.
+std::string ReadFailureText(const std::string& path, FileStatus status, int error, std::size_t maxBytes);
+
 // Opens `path` for writing at its end, creating it (mode 0644 less the
 // umask) when missing. Refuses, and returns -1, what is neither a regular
 // file nor, with `allowCharacterDevice`, a character device; a named pipe is

@@ -10,6 +10,7 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -38,10 +39,55 @@ void RestoreTerminalFromSignal() {
   }
 }
 
-// Termination and crash signals alike: give the terminal back and remove a
-// half-written file, then let the signal take its default course.
+// The process group of the shell started from the program while it runs,
+// and whether the terminal was handed to it.
+volatile sig_atomic_t shellGroup = 0;
+volatile sig_atomic_t shellHasTerminal = 0;
+
+// Makes `group` the terminal's foreground, from whatever group the caller
+// is in (a background group would be stopped for trying).
+void GiveTerminalTo(pid_t group) {
+  sigset_t held, before;
+  sigemptyset(&held);
+  sigaddset(&held, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &held, &before);
+  tcsetpgrp(STDIN_FILENO, group);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// The program ends while the shell runs: the shell's group and the job in
+// the terminal's foreground get the hang-up signal, as when the terminal
+// hangs up, and the terminal comes back to the program's group for whoever
+// started the program.
+void EndShellFromSignal() {
+  const pid_t group = shellGroup;
+  if (group <= 0) return;
+  shellGroup = 0;
+  const pid_t foreground = shellHasTerminal ? tcgetpgrp(STDIN_FILENO) : -1;
+  for (pid_t hungUp : {group, foreground}) {
+    if (hungUp <= 0 || hungUp == getpgrp() || (hungUp == foreground && foreground == group)) continue;
+    kill(-hungUp, SIGHUP);
+    kill(-hungUp, SIGCONT);  // a stopped job hears it too
+  }
+  if (!shellHasTerminal) return;
+  shellHasTerminal = 0;
+  // A shell on its way out may still set the terminal's foreground to its
+  // own group: it is given a moment to end first (the shell leader is the
+  // program's child), so that the terminal surely comes back.
+  for (int waited = 0; waited < 100; ++waited) {
+    if (waitpid(group, nullptr, WNOHANG) != 0) break;
+    const struct timespec tick {0, 10'000'000};
+    nanosleep(&tick, nullptr);
+  }
+  GiveTerminalTo(getpgrp());
+}
+
+// Termination and crash signals alike: give the terminal back, end a shell
+// started from the program and remove a half-written file, then let the
+// signal take its default course.
 extern "C" void HandleFatalSignal(int sig) {
   RemoveUnfinishedReplacement();
+  EndShellFromSignal();
   RestoreTerminalFromSignal();
   signal(sig, SIG_DFL);
   raise(sig);
@@ -462,20 +508,44 @@ bool TerminalConsole::runShell(std::string_view message) {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
+  // The shell runs in a process group of its own, in the terminal's
+  // foreground when the program is, as a job of a shell does: should the
+  // program be ended meanwhile, that group is ended with it.
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  const bool handOver = foreground >= 0 && foreground == getpgrp();
   bool started = false;
+  // Held until the shell's group is noted for the handlers, and again while
+  // the note goes.
+  sigset_t termination, unheld;
+  sigemptyset(&termination);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&termination, sig);
+  sigprocmask(SIG_BLOCK, &termination, &unheld);
   pid_t pid = fork();
   if (pid == 0) {
+    setpgid(0, 0);
+    if (handOver) GiveTerminalTo(getpid());
     signal(SIGINT, SIG_DFL);
     signal(SIGQUIT, SIG_DFL);
+    sigprocmask(SIG_SETMASK, &unheld, nullptr);
     execl(shell, shell, static_cast<char*>(nullptr));
     _exit(127);
   }
   if (pid > 0) {
+    setpgid(pid, pid);  // whichever of the two comes first
+    if (handOver) GiveTerminalTo(pid);
+    shellGroup = pid;
+    shellHasTerminal = handOver ? 1 : 0;
+    sigprocmask(SIG_SETMASK, &unheld, nullptr);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     started = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
+    sigprocmask(SIG_BLOCK, &termination, nullptr);
+    if (shellHasTerminal) GiveTerminalTo(getpgrp());
+    shellGroup = 0;
+    shellHasTerminal = 0;
   }
+  sigprocmask(SIG_SETMASK, &unheld, nullptr);
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
 

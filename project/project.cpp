@@ -102,7 +102,7 @@ void Load(WellField& f) {
   StatusBox status("Loading File");
   std::string refusal;
   if (read == platform::FileStatus::TooLarge) {
-    refusal = ErrorText(path, "is larger than " + std::to_string(kMaxProjectFileBytes >> 20) + " MB.");
+    refusal = ErrorText(path, "not loaded: " + platform::ReadFailureText(path, read, 0, kMaxProjectFileBytes) + ".");
   } else {
     f.mainFileName = remembered;  // as it stays on a refusal
     if (const auto error = ParseProjectFile(bytes, f)) {

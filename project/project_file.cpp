@@ -1,6 +1,7 @@
 #include "project/project_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -322,18 +323,9 @@ std::string DescribeProjectFileError(const std::string& fileName, const ProjectF
 
 std::optional<std::string> ReadProjectFile(const std::string& path, WellField& into) {
   std::string bytes;
-  switch (platform::ReadRegularFile(path, kMaxProjectFileBytes, bytes)) {
-    case platform::FileStatus::Ok:
-      break;
-    case platform::FileStatus::Missing:
-      return path + ": no such file";
-    case platform::FileStatus::NotRegular:
-      return path + ": not a file";
-    case platform::FileStatus::Unreadable:
-      return path + ": the file cannot be read";
-    case platform::FileStatus::TooLarge:
-      return path + ": larger than " + std::to_string(kMaxProjectFileBytes >> 20) + " MB, not a project file";
-  }
+  const platform::FileStatus status = platform::ReadRegularFile(path, kMaxProjectFileBytes, bytes);
+  if (status != platform::FileStatus::Ok)
+    return path + ": " + platform::ReadFailureText(path, status, errno, kMaxProjectFileBytes);
   if (auto error = ParseProjectFile(bytes, into)) return DescribeProjectFileError(path, *error);
   return std::nullopt;
 }
@@ -358,9 +350,9 @@ std::optional<std::string> WriteProjectFile(const std::string& path, const WellF
     case ProjectWrite::Done:
       return std::nullopt;
     case ProjectWrite::NotCreated:
-      return path + ": cannot be created: " + platform::ErrorText(error);
+      return path + ": " + platform::ErrorText(error);
     case ProjectWrite::NotWritten:
-      return path + ": not written (" + platform::ErrorText(error) + "); the old file is unchanged";
+      return path + ": " + platform::ErrorText(error) + "; the old file is unchanged";
   }
   return std::nullopt;
 }

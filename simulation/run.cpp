@@ -325,7 +325,10 @@ bool ReportHeader(const RunContext& run, OutputBuffer& out, int& lineCounter) {
 }
 
 bool OpenOutputFile(const std::string& name, platform::StagedFile& file) {
-  if (platform::PathExists(name)) {
+  // Only a file is asked about, readable or not. A directory, a named pipe
+  // or a device of that name is no file to overwrite and is refused at once
+  // below, as the project save does.
+  if (platform::RegularFileExists(name)) {
     if (!AskYesNo(1, 11, 80, 13, "File already exists.  Overwrite it (Y/N)?")) return true;
   }
   if (!file.open(name)) {

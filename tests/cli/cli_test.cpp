@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,7 +97,7 @@ TEST(PreviewCommandTest, Refusals) {
   fs::create_directory(dir.path() / "sub");
   const Refusal cases[] = {
       {{"preview", "missing.prn", "--png", "out.png"}, kExitFailure, "kelo: missing.prn: No such file or directory\n"},
-      {{"preview", "sub", "--png", "out.png"}, kExitFailure, "kelo: sub: is a directory\n"},
+      {{"preview", "sub", "--png", "out.png"}, kExitFailure, "kelo: sub: Is a directory\n"},
       {{"preview", "empty.prn", "--png", "out.png"}, kExitFailure, "kelo: empty.prn: nothing in it prints on paper\n"},
       {{"preview", "kelo.prn", "--png", "none/out.png"},
        kExitFailure,
@@ -112,6 +113,52 @@ TEST(PreviewCommandTest, Refusals) {
   }
   // Nothing but what was there.
   EXPECT_EQ(FileCount(dir), 3u);
+}
+
+// Every command words a fault of a file alike, whether the file is its
+// input or its output.
+TEST(CommandLineTest, TheSameFaultIsWordedAlikeByEveryCommand) {
+  kelo::test::TempDir dir;
+  SaveProject(dir, "one.kel", SmallField(1));
+  dir.write("well.dat", "1 2\r\n2 3\r\n");
+  dir.write("kelo.prn", "text\r\n");
+  fs::create_directory(dir.path() / "sub");
+  fs::create_directory(dir.path() / "sub-1.png");  // the preview's first page of "sub.png"
+  ASSERT_EQ(mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir.path() / "pipe-1.png").c_str(), 0600), 0);
+  const struct {
+    std::string name, reason;
+  } faults[] = {
+      {"missing", "No such file or directory"}, {"sub", "Is a directory"}, {"pipe", "Not a regular file"}};
+  // Each command with its input, and with its output, replaced by `name`.
+  const struct {
+    std::vector<std::string> (*input)(const std::string& name);
+    std::vector<std::string> (*output)(const std::string& name);
+  } commands[] = {
+      {[](const std::string& n) { return std::vector<std::string>{"run", n, "--xyz", "o.xyz"}; },
+       [](const std::string& n) { return std::vector<std::string>{"run", "one.kel", "--xyz", n}; }},
+      {[](const std::string& n) { return std::vector<std::string>{"grid", n, "--cell", "100", "--asc", "g.asc"}; },
+       [](const std::string& n) {
+         return std::vector<std::string>{"grid", "one.kel", "--cell", "100", "--asc", n};
+       }},
+      {[](const std::string& n) { return std::vector<std::string>{"graph", n, "--png", "g.png"}; },
+       [](const std::string& n) { return std::vector<std::string>{"graph", "well.dat", "--png", n}; }},
+      {[](const std::string& n) { return std::vector<std::string>{"preview", n, "--png", "p.png"}; },
+       [](const std::string& n) { return std::vector<std::string>{"preview", "kelo.prn", "--png", n + ".png"}; }},
+  };
+  const std::size_t files = FileCount(dir);
+  for (const auto& command : commands) {
+    for (const auto& fault : faults) {
+      const Outcome in = Kelo(command.input(fault.name));
+      EXPECT_EQ(in.err, "kelo: " + fault.name + ": " + fault.reason + "\n") << command.input(fault.name)[0];
+      if (fault.name == "missing") continue;  // an output that is missing is made
+      const auto arguments = command.output(fault.name);
+      const std::string shown = arguments[0] == "preview" ? fault.name + "-1.png" : fault.name;
+      const Outcome out = Kelo(arguments);
+      EXPECT_EQ(out.err, "kelo: " + shown + ": " + fault.reason + "\n") << arguments[0];
+    }
+  }
+  EXPECT_EQ(FileCount(dir), files);
 }
 
 // An output named as the command's own input (or a link to it) would

@@ -71,7 +71,7 @@ TEST(GraphCommandTest, Refusals) {
   dir.write("flat.dat", "1 0\r\n2 0\r\n");
   dir.write("well.dat", kGraphFile);
   const Refusal cases[] = {
-      {{"graph", "missing.dat", "--png", "g.png"}, kExitFailure, "kelo: missing.dat: cannot be opened\n"},
+      {{"graph", "missing.dat", "--png", "g.png"}, kExitFailure, "kelo: missing.dat: No such file or directory\n"},
       {{"graph", "text.dat", "--png", "g.png"},
        kExitFailure,
        "kelo: text.dat: holds something that is not a number; it is no time-drawdown file\n"},

@@ -37,16 +37,18 @@ e2e_prepare() {
 }
 
 # Starts kelo in the work directory in a terminal of the given size and type
-# (TERM, xterm-256color unless given), with the arguments after those three.
-# When kelo ends, the pane records its exit code and the terminal modes, then
-# waits.
+# (TERM, xterm-256color unless given), with the arguments after those three;
+# E2E_SHELL, when set, is the shell that F4 starts. When kelo ends, the pane
+# records its exit code and the terminal modes, then waits.
 e2e_start() {
   local cols="${1:-80}" rows="${2:-25}" term="${3:-xterm-256color}"
   shift 3 2>/dev/null || shift $#
-  local args="" arg
+  local args="" arg shell=""
   for arg in "$@"; do args+=" $(printf '%q' "$arg")"; done
+  [ -z "${E2E_SHELL:-}" ] || shell="export SHELL=$(printf '%q' "$E2E_SHELL")"
   cat >"$E2E_DIR/run.sh" <<SCRIPT
 cd "$E2E_DIR/work"
+$shell
 "$KELO_BIN"$args
 echo \$? > "$E2E_DIR/exit_code"
 stty -a > "$E2E_DIR/stty_after" 2>&1

@@ -21,6 +21,42 @@ for sig in $signals; do
   rm -f "$E2E_DIR/exit_code" "$E2E_DIR/stty_after"
 done
 
+# A signal that ends kelo while its F4 shell runs ends the shell and the
+# job running in it too, as a hang-up of the terminal does, whether or not
+# the shell passes the hang-up on to its jobs.
+ended() {  # no such process, or one that has ended and waits to be reaped
+  local pid
+  for pid in "$@"; do
+    [ ! -e "/proc/$pid" ] || grep -qE '^[0-9]+ \(.*\) Z' "/proc/$pid/stat" 2>/dev/null || return 1
+  done
+}
+for E2E_SHELL in /bin/bash /bin/sh; do
+  for sig in TERM HUP; do
+    e2e_prepare
+    e2e_start 80 25
+    e2e_past_title
+    e2e_keys F4
+    e2e_wait_for "Type exit (or press Ctrl-D) to return to KELO"
+    e2e_keys -l -- "sh -c 'echo \$PPID \$\$ > ../pids; exec sleep 600'"
+    e2e_keys Enter
+    e2e_poll 100 test -s "$E2E_DIR/pids" || fail "the job in the shell did not start ($E2E_SHELL)"
+    read -r shell job < "$E2E_DIR/pids"
+    pane_pid="$(tm display-message -p -t kelo '#{pane_pid}')"
+    kill -"$sig" "$(pgrep -P "$pane_pid" -x kelo)" || fail "no kelo to signal"
+    e2e_wait_for KELO-ENDED
+    e2e_poll 50 ended "$shell" "$job" || {
+      kill -9 "$shell" "$job" 2>/dev/null
+      fail "SIG$sig left the shell ($E2E_SHELL) or its job running"
+    }
+    # The terminal is back with the group that started kelo.
+    [ "$(ps -o tpgid= -p "$pane_pid")" = "$(ps -o pgid= -p "$pane_pid")" ] ||
+      fail "SIG$sig left the terminal to the shell's group ($E2E_SHELL)"
+    tm kill-server
+    rm -f "$E2E_DIR/exit_code" "$E2E_DIR/stty_after" "$E2E_DIR/pids"
+  done
+done
+unset E2E_SHELL
+
 rm -rf "$E2E_DIR/work"
 mkdir -p "$E2E_DIR/work"
 e2e_start 80 25

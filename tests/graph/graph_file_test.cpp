@@ -108,11 +108,16 @@ TEST(GraphFileReader, LoadGraphFileForTheCommandLine) {
   EXPECT_EQ(LoadGraphFile((dir.path() / "missing.dat").string(), data), GraphLoadOutcome::CannotOpen);
   EXPECT_TRUE(data.loaded);  // a file that cannot be opened changes nothing
   EXPECT_EQ(GraphLoadMessage(GraphLoadOutcome::CannotOpen), "File does not exist.  <press return>");
-  // A file beyond the byte limit is out of memory and drops the earlier graph.
-  EXPECT_EQ(LoadGraphFile((dir.path() / "a.dat").string(), data, GraphFileLimits{kMaxGraphRecords, 4}),
+  // A file beyond the byte limit is out of memory and drops the earlier
+  // graph; the command line is told plainly what is wrong with it.
+  std::string reason = "stale";
+  EXPECT_EQ(LoadGraphFile((dir.path() / "a.dat").string(), data, GraphFileLimits{kMaxGraphRecords, 4}, &reason),
             GraphLoadOutcome::OutOfMemory);
   EXPECT_FALSE(data.loaded);
   EXPECT_TRUE(data.records.empty());
+  EXPECT_EQ(reason, "Too large to read (more than 4 bytes)");
+  EXPECT_EQ(LoadGraphFile((dir.path() / "a.dat").string(), data, {}, &reason), GraphLoadOutcome::Loaded);
+  EXPECT_EQ(reason, "");
 }
 
 TEST(GraphFileReader, AMillionRecordsAsARunWritesThemReadWhole) {

@@ -34,8 +34,8 @@ TEST(BatchIoTest, RefusesWhatItCannotReadWhole) {
     std::string name;
     std::string error;
   } cases[] = {
-      {"big", "is larger than 6 bytes"},
-      {"sub", "is a directory"},
+      {"big", "Too large to read (more than 6 bytes)"},
+      {"sub", "Is a directory"},
       {"missing", "No such file or directory"},
   };
   for (const auto& c : cases) {
@@ -59,7 +59,7 @@ TEST(BatchIoTest, ATerminalGivenAsInputIsNotTakenAsTheControllingTerminal) {
   if (pid == 0) {
     setsid();  // no controlling terminal now
     std::string error;
-    if (ReadFileBytes(terminal, 100, error) || error != "is not a regular file") _exit(2);
+    if (ReadFileBytes(terminal, 100, error) || error != "Not a regular file") _exit(2);
     _exit(open("/dev/tty", O_RDONLY | O_NOCTTY) < 0 ? 0 : 3);
   }
   int status = 0;
@@ -75,7 +75,7 @@ TEST(BatchIoTest, AnOutputIsWrittenWholeOrNotAtAll) {
   EXPECT_EQ(dir.read("out.png"), "new");
   fs::create_directory(dir.path() / "sub");
   EXPECT_FALSE(WriteOutput((dir.path() / "sub").string(), "x", error));
-  EXPECT_EQ(error, "is a directory");
+  EXPECT_EQ(error, "Is a directory");
   EXPECT_FALSE(WriteOutput((dir.path() / "none" / "out.png").string(), "x", error));
   EXPECT_EQ(error, "No such file or directory");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
@@ -95,8 +95,8 @@ TEST(BatchIoTest, RefusesOutputsItMustNotReplace) {
     bool diskFull;  // a file size limit stands in for it
     std::string error;
   } cases[] = {
-      {"pipe", false, "is not a regular file"},
-      {"to-pipe", false, "is not a regular file"},
+      {"pipe", false, "Not a regular file"},
+      {"to-pipe", false, "Not a regular file"},
       {"locked.asc", false, "Permission denied"},
       {"old.asc", true, "File too large"},
   };

@@ -145,6 +145,12 @@ TEST_F(ProjectDialogTest, LoadReplacesTheWellFieldOnlyFromAGoodFile) {
   ASSERT_TRUE(Run(LoadProject, "short<Enter><Enter>"));
   expectUnchanged();
 
+  dir.write("big.kel", "Kelo well program\r\n" + std::string(kMaxProjectFileBytes, ' '));
+  EXPECT_FALSE(Run(LoadProject, "big<Enter>"));
+  EXPECT_TRUE(Showed(12, "ERROR! big.kel not loaded: Too large to read (more than 8 MB). <press return>"));
+  ASSERT_TRUE(Run(LoadProject, "big<Enter><Enter>"));
+  expectUnchanged();
+
   dir.write("good.kel",
             "Kelo well program\r\n  1\r\nNEW\r\n 1 2 3 4\r\nRandom\r\n  0\r\n 2\r\n 5\r\nUnconfined\r\n 10\r\n 0.2\r\n "
             "50\r\n");

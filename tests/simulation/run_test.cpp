@@ -309,6 +309,24 @@ TEST_F(FileTest, FileThatCannotBeWrittenIsNamedAndNothingIsTouched) {
   EXPECT_EQ(dir.read("locked.xyz"), "old\r\n");
 }
 
+TEST_F(FileTest, WhatIsNoFileIsRefusedWithoutAQuestion) {
+  ASSERT_TRUE(std::filesystem::create_directory(Path("dir.xyz")));
+  ASSERT_EQ(mkfifo(Path("pipe.xyz").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"dir.xyz", "dir.xyz: Is a directory"}, {"pipe.xyz", "pipe.xyz: Not a regular file"}};
+  for (const auto& c : cases) {
+    EXPECT_THROW(SaveXyzFile(run, Path(c.name)), ScriptExhausted) << c.name;
+    EXPECT_NE(ExhaustedRow(12).find(std::string("Can not write ")), std::string::npos) << ExhaustedRow(12);
+    EXPECT_NE(ExhaustedRow(12).find(c.reason), std::string::npos) << ExhaustedRow(12);
+    test::TypeKeys(vc, "x");
+    SaveXyzFile(run, Path(c.name));
+    EXPECT_EQ(vc.pendingKeys(), 0u) << c.name;
+  }
+  EXPECT_EQ(FilesIn(dir.path()), 2u);
+}
+
 TEST_F(FileTest, FailedRunLeavesTheOldFile) {
   dir.write("out.dat", "old\r\n");
   wellField.stepCount = 3;
