@@ -105,7 +105,7 @@ void OperatingSystemShell(Program& program) {
 void RunColorUtility(Program& program) {
   {
     ScopedWindow window(program.generalSavedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), 0, "", 1, 1, 80, 25);
-    ColorUtility();
+    ColorUtility(program.colors);
   }
 
   Menu*& current = program.currentMenu;
@@ -130,7 +130,7 @@ void RunColorUtility(Program& program) {
 void RunGraphColorUtility(Program& program) {
   ScopedWindow window(program.fullScreenSavedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1,
                       1, 80, 25);
-  bool failed = GraphColorUtility();
+  bool failed = GraphColorUtility(program.colors);
   SetCursorVisible(false);
   window.close();
   if (failed) MessageBox(1, 11, 80, 13, "No Hardware detected");
@@ -411,9 +411,9 @@ int RunKelo(Program& program, const WellField* startupProject) {
   }
   program.rootMenu = program.currentMenu = program.menuTree.get();
 
-  colorConfigPath = platform::JoinPath(platform::StartDirectory(), "kelo.sys");
+  program.colors.path = platform::JoinPath(platform::StartDirectory(), "kelo.sys");
   SetUpDisplay();
-  LoadColorConfiguration();
+  LoadColorConfiguration(program.colors);
 
   SetWindow(1, 1, 80, 25);
   SetTextBackground((Attr(TextColor) >> 4) & 0x07);

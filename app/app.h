@@ -11,6 +11,7 @@
 #include "graph/graph_state.h"
 #include "menu/menu.h"
 #include "printer/printer.h"
+#include "screen/color_config.h"
 #include "screen/windows.h"
 #include "simulation/run.h"
 #include "wellfield/wellfield.h"
@@ -25,6 +26,7 @@ struct Program {
   WellField wellField;
   GraphState graph;
   PrinterDevice printer;
+  ColorConfig colors;
   std::string searchPattern;   // of the well editors
   std::uint8_t fieldExit = 0;  // the field-exit byte the program's fields share
 

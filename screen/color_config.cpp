@@ -10,10 +10,6 @@
 
 namespace kelo {
 
-std::string colorConfigPath;
-std::array<std::uint8_t, kColorFileValues> fileValues{};
-ColorScheme editedScheme = ColorSet;
-
 namespace {
 
 constexpr std::uint8_t kUtilityAttr = 14;  // yellow on black
@@ -39,20 +35,20 @@ std::size_t HalfInUse() { return colorSetInUse == ColorSetKind::Color ? 0 : kCol
 const ColorScheme& DefaultsInUse() { return colorSetInUse == ColorSetKind::Color ? ColorSet : MonoSet; }
 
 // The built-in sets into the file's values and the display's into the edited scheme.
-void UseDefaultColors() {
-  std::copy(ColorSet.entry.begin(), ColorSet.entry.end(), fileValues.begin());
-  std::copy(MonoSet.entry.begin(), MonoSet.entry.end(), fileValues.begin() + kColorSchemeEntries);
-  editedScheme = DefaultsInUse();
+void UseDefaultColors(ColorConfig& config) {
+  std::copy(ColorSet.entry.begin(), ColorSet.entry.end(), config.fileValues.begin());
+  std::copy(MonoSet.entry.begin(), MonoSet.entry.end(), config.fileValues.begin() + kColorSchemeEntries);
+  config.editedScheme = DefaultsInUse();
 }
 
-bool WriteColorFile() {
+bool WriteColorFile(const ColorConfig& config) {
   std::string content;
   content.reserve(kColorFileValues * 5);
-  for (std::uint8_t v : fileValues) {
+  for (std::uint8_t v : config.fileValues) {
     content += std::to_string(v);
     content += "\r\n";
   }
-  return platform::ReplaceFile(colorConfigPath, content);
+  return platform::ReplaceFile(config.path, content);
 }
 
 // Reads the 36 values into `values`; false when a line holds something that
@@ -67,12 +63,12 @@ bool ReadColorValues(platform::TextReader& reader, std::array<std::uint8_t, kCol
   return true;
 }
 
-void DrawColorList() {
+void DrawColorList(const ColorScheme& editedScheme) {
   for (int i = 0; i < kTextEntries; ++i)
     WriteLine({i + kFirstListRow, 10}, editedScheme.entry[static_cast<std::size_t>(i)], kPaddedLabels[i]);
 }
 
-void DrawGraphColorScreen(graphics::GraphicsScreen& g, int selected) {
+void DrawGraphColorScreen(graphics::GraphicsScreen& g, const ColorScheme& editedScheme, int selected) {
   const int maxX = g.maxX();
   const int h = g.maxY() / kGraphBands;
   const int background = editedScheme[GraphBackground];
@@ -103,27 +99,29 @@ std::optional<ColorScheme> ReadColorScheme(const std::string& path, ColorSetKind
   return scheme;
 }
 
-bool WriteDefaultColorFile() {
-  UseDefaultColors();
-  return WriteColorFile();
+bool WriteDefaultColorFile(ColorConfig& config) {
+  UseDefaultColors(config);
+  return WriteColorFile(config);
 }
 
-void LoadColorConfiguration() {
+void LoadColorConfiguration(ColorConfig& config) {
+  auto& fileValues = config.fileValues;
+  ColorScheme& editedScheme = config.editedScheme;
   bool saved = true;
   platform::TextReader reader;
-  if (!reader.open(colorConfigPath)) {
+  if (!reader.open(config.path)) {
     if (reader.openStatus() == platform::FileStatus::Missing) {
-      saved = WriteDefaultColorFile();
+      saved = WriteDefaultColorFile(config);
     } else {
       // There but not readable as a colour file (no permission, a pipe or a
       // device, far too large): it is left as it is, and this run goes on
       // with the defaults.
-      UseDefaultColors();
+      UseDefaultColors(config);
       saved = false;
     }
   } else if (!ReadColorValues(reader, fileValues)) {
     reader.close();
-    saved = WriteDefaultColorFile();
+    saved = WriteDefaultColorFile(config);
   } else {
     const auto half = fileValues.begin() + static_cast<std::ptrdiff_t>(HalfInUse());
     std::copy(half, half + kColorSchemeEntries, editedScheme.entry.begin());
@@ -135,30 +133,30 @@ void LoadColorConfiguration() {
   if (!saved) NoticeBox(1, 11, 80, 13, "Colors cannot be saved in this directory (kelo.sys) - Press any key");
 }
 
-void SaveColorChanges() {
-  schemeInUse = editedScheme;
-  const auto saved = fileValues;
-  std::copy(editedScheme.entry.begin(), editedScheme.entry.end(),
-            fileValues.begin() + static_cast<std::ptrdiff_t>(HalfInUse()));
-  if (!WriteColorFile()) {
-    fileValues = saved;  // the file is as it was
+void SaveColorChanges(ColorConfig& config) {
+  schemeInUse = config.editedScheme;
+  const auto saved = config.fileValues;
+  std::copy(config.editedScheme.entry.begin(), config.editedScheme.entry.end(),
+            config.fileValues.begin() + static_cast<std::ptrdiff_t>(HalfInUse()));
+  if (!WriteColorFile(config)) {
+    config.fileValues = saved;  // the file is as it was
     WriteText("No changes were saved  **IOERROR**");
     ReadKey();
   }
 }
 
-void DiscardColorChanges() { editedScheme = schemeInUse; }
+void DiscardColorChanges(ColorConfig& config) { config.editedScheme = schemeInUse; }
 
 namespace {
 
 // "W" saves and "Q" discards the changes; either ends a utility.
-bool EndsUtility(Key key) {
+bool EndsUtility(ColorConfig& config, Key key) {
   if (key == CharKey('W') || key == CharKey('w')) {
-    SaveColorChanges();
+    SaveColorChanges(config);
     return true;
   }
   if (key == CharKey('Q') || key == CharKey('q')) {
-    DiscardColorChanges();
+    DiscardColorChanges(config);
     return true;
   }
   return false;
@@ -166,7 +164,8 @@ bool EndsUtility(Key key) {
 
 }  // namespace
 
-void ColorUtility() {
+void ColorUtility(ColorConfig& config) {
+  ColorScheme& editedScheme = config.editedScheme;
   SetCursorVisible(false);
   SetTextBackground(0);
   ClearWindow();
@@ -185,7 +184,7 @@ void ColorUtility() {
       {27, 20, "Color Number"},
   };
   for (const FixedText& t : kFixedTexts) WriteLine({t.row, t.column}, kUtilityAttr, t.text);
-  DrawColorList();
+  DrawColorList(editedScheme);
 
   constexpr int kLastListRow = kFirstListRow + kTextEntries - 1;
   int row = kFirstListRow;
@@ -207,19 +206,20 @@ void ColorUtility() {
       row = row == kLastListRow ? kFirstListRow : row + 1;
     } else if (key == Key::Left) {
       selected() = static_cast<std::uint8_t>(selected() + 1);
-      DrawColorList();
+      DrawColorList(editedScheme);
     } else if (key == Key::Right) {
       selected() = static_cast<std::uint8_t>(selected() - 1);
-      DrawColorList();
+      DrawColorList(editedScheme);
     } else {
-      done = EndsUtility(key);
+      done = EndsUtility(config, key);
     }
   }
   SetCursorVisible(true);
   ClearWindow();
 }
 
-bool GraphColorUtility() {
+bool GraphColorUtility(ColorConfig& config) {
+  ColorScheme& editedScheme = config.editedScheme;
   int driver = graphics::kDetectAdapter, mode = 0;
   if (graphics::OpenGraphics(driver, mode) != graphics::GraphicsResult::Ok) return true;
   graphics::GraphicsScreen& g = graphics::Graphics();
@@ -227,7 +227,7 @@ bool GraphColorUtility() {
   auto up = [&](std::uint8_t& v) { v = v + 1 > maxColour ? 0 : static_cast<std::uint8_t>(v + 1); };
   int selected = 0;
   for (bool done = false; !done;) {
-    DrawGraphColorScreen(g, selected);
+    DrawGraphColorScreen(g, editedScheme, selected);
     std::uint8_t& entry = editedScheme.entry[static_cast<std::size_t>(GraphTextColor + selected)];
     const Key key = ReadKey();
     if (key == Key::Down) {
@@ -241,7 +241,7 @@ bool GraphColorUtility() {
     } else if (key == Key::Home) {
       up(editedScheme[GraphBackground]);
     } else {
-      done = EndsUtility(key);
+      done = EndsUtility(config, key);
     }
   }
   graphics::CloseGraphics();

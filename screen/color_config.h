@@ -17,39 +17,44 @@ namespace kelo {
 
 inline constexpr int kColorFileValues = 2 * kColorSchemeEntries;
 
-// The configuration file, kelo.sys in the start directory.
-extern std::string colorConfigPath;
-// The content of the file: [0, 18) the colour display's scheme, [18, 36)
-// the monochrome display's.
-extern std::array<std::uint8_t, kColorFileValues> fileValues;
-// The scheme the utilities change and show; equal to schemeInUse outside them.
-extern ColorScheme editedScheme;
+// The colour configuration the program keeps for the whole run.
+struct ColorConfig {
+  // The configuration file, kelo.sys in the start directory.
+  std::string path;
+  // The content of the file: [0, 18) the colour display's scheme, [18, 36)
+  // the monochrome display's.
+  std::array<std::uint8_t, kColorFileValues> fileValues{};
+  // The scheme the utilities change and show; equal to schemeInUse outside
+  // them.
+  ColorScheme editedScheme = ColorSet;
+};
 
-// Start-up, after SetUpDisplay: fileValues, editedScheme and schemeInUse from
-// the file. A missing file, or one with something other than a number in it,
+// Start-up, after SetUpDisplay: the file values, the edited scheme and
+// schemeInUse from the file. A missing file, or one with something other than a number in it,
 // is replaced by the defaults (through a symbolic link, to the file it points
 // to). One that cannot be read (no permission, no regular file, far too
 // large) is left alone. Whenever the defaults are used without being written
 // a notice says once that colours cannot be saved.
-void LoadColorConfiguration();
+void LoadColorConfiguration(ColorConfig& config);
 // The scheme of `kind` of display in the configuration file at `path`, for
 // callers without the screen: nothing is written and no global changes.
 // Empty when the file cannot be read or holds something other than numbers
 // (the start-up would replace it with the defaults).
 std::optional<ColorScheme> ReadColorScheme(const std::string& path, ColorSetKind kind);
-// fileValues and editedScheme := the defaults, written to the file. False
-// when the file could not be written (the values are set all the same).
-bool WriteDefaultColorFile();
+// The file values and the edited scheme := the defaults, written to the
+// file. False when the file could not be written (the values are set all the
+// same).
+bool WriteDefaultColorFile(ColorConfig& config);
 // "W": the edited scheme goes into use and into its half of the file. When
 // the file cannot be written, "No changes were saved  **IOERROR**" at the
 // cursor and one key; the edited scheme stays in use.
-void SaveColorChanges();
+void SaveColorChanges(ColorConfig& config);
 // "Q": the edited scheme returns to the one in use.
-void DiscardColorChanges();
+void DiscardColorChanges(ColorConfig& config);
 
 // The text colour utility, inside the full-screen window its caller opened.
-void ColorUtility();
+void ColorUtility(ColorConfig& config);
 // The graph colour screen; true when the graphics screen could not be opened.
-bool GraphColorUtility();
+bool GraphColorUtility(ColorConfig& config);
 
 }  // namespace kelo

@@ -57,7 +57,7 @@ class ColorConfigTest : public ::testing::Test {
   }
 
   // The scheme both in use and edited, as outside the utilities.
-  static void UseScheme(const ColorScheme& scheme) { schemeInUse = editedScheme = scheme; }
+  void UseScheme(const ColorScheme& scheme) { schemeInUse = editedScheme = scheme; }
 
   // The text utility in the full-screen window the frame opens for it (its
   // inside is screen columns 2 to 79, rows 2 to 24). False when the keys ran
@@ -66,7 +66,7 @@ class ColorConfigTest : public ::testing::Test {
     SavedWindow saved;
     OpenWindow(FrameStyle::SingleFrame, schemeInUse[WindowFrame], 0, "", 1, 1, 80, 25, saved);
     try {
-      ColorUtility();
+      ColorUtility(config);
     } catch (const ScriptExhausted&) {
       return false;
     }
@@ -76,7 +76,7 @@ class ColorConfigTest : public ::testing::Test {
 
   bool RunGraphColorUtility() {
     try {
-      EXPECT_FALSE(GraphColorUtility());
+      EXPECT_FALSE(GraphColorUtility(config));
     } catch (const ScriptExhausted&) {
       return false;
     }
@@ -88,13 +88,18 @@ class ColorConfigTest : public ::testing::Test {
 
   test::TempDir dir;
   std::unique_ptr<VirtualConsole> vc;
+  // The configuration, under the names the program gave its parts.
+  ColorConfig config;
+  std::string& colorConfigPath = config.path;
+  std::array<std::uint8_t, kColorFileValues>& fileValues = config.fileValues;
+  ColorScheme& editedScheme = config.editedScheme;
 };
 
 TEST_F(ColorConfigTest, FirstStartWritesTheDefaultsOnEitherDisplay) {
   for (DisplayKind kind : {DisplayKind::Color, DisplayKind::Monochrome}) {
     std::filesystem::remove(dir.path() / "kelo.sys");
     UseDisplay(kind);
-    LoadColorConfiguration();
+    LoadColorConfiguration(config);
     EXPECT_EQ(dir.read("kelo.sys"), kDefaultFile);
     const ColorScheme& defaults = kind == DisplayKind::Color ? ColorSet : MonoSet;
     EXPECT_EQ(schemeInUse, defaults);
@@ -124,7 +129,7 @@ TEST_F(ColorConfigTest, ReadsOneNumberALineAndLowEightBits) {
     SCOPED_TRACE(c.file);
     UseDisplay(c.kind);
     dir.write("kelo.sys", c.file);
-    LoadColorConfiguration();
+    LoadColorConfiguration(config);
     ColorScheme expected{};
     for (std::size_t i = 0; i < c.expected.size(); ++i) expected.entry[i] = static_cast<std::uint8_t>(c.expected[i]);
     EXPECT_EQ(schemeInUse, expected);
@@ -141,7 +146,7 @@ TEST_F(ColorConfigTest, ReadingWithoutTheScreenTakesTheSameValuesAndWritesNothin
   for (auto [kind, display] : {std::pair{ColorSetKind::Color, DisplayKind::Color},
                                std::pair{ColorSetKind::Mono, DisplayKind::Monochrome}}) {
     UseDisplay(display);
-    LoadColorConfiguration();
+    LoadColorConfiguration(config);
     EXPECT_EQ(ReadColorScheme(path, kind), schemeInUse);
   }
   dir.write("bad.sys", "14\r\nyellow\r\n");
@@ -155,7 +160,7 @@ TEST_F(ColorConfigTest, SomethingNotANumberIsReplacedByTheDefaults) {
   for (const char* file : {"14\r\n56\r\nyellow\r\n", "12abc\r\n"}) {
     dir.write("kelo.sys", file);
     UseScheme(MonoSet);
-    LoadColorConfiguration();
+    LoadColorConfiguration(config);
     EXPECT_EQ(dir.read("kelo.sys"), kDefaultFile);
     EXPECT_EQ(schemeInUse, ColorSet);
   }
@@ -193,7 +198,7 @@ TEST_F(ColorConfigTest, AFileThatCannotBeReadIsLeftAlone) {
     UseDisplay(DisplayKind::Color);
     UseScheme(MonoSet);
     vc->key(Key::Enter);  // for the notice
-    LoadColorConfiguration();
+    LoadColorConfiguration(config);
     EXPECT_EQ(vc->pendingKeys(), 0u) << "the notice took its key";
     EXPECT_TRUE(c.unchanged());
     EXPECT_EQ(schemeInUse, ColorSet);
@@ -209,12 +214,12 @@ TEST_F(ColorConfigTest, WritesThroughASymbolicLink) {
   namespace fs = std::filesystem;
   fs::create_directory(dir.path() / "settings");
   fs::create_symlink("settings/colours", dir.path() / "kelo.sys");  // dangling until written
-  LoadColorConfiguration();
+  LoadColorConfiguration(config);
   EXPECT_TRUE(fs::is_symlink(dir.path() / "kelo.sys"));
   EXPECT_EQ(dir.read("settings/colours"), kDefaultFile);
 
   editedScheme[TextColor] = 15;
-  SaveColorChanges();
+  SaveColorChanges(config);
   EXPECT_TRUE(fs::is_symlink(dir.path() / "kelo.sys"));
   EXPECT_EQ(Lines(dir.read("settings/colours"))[0], "15");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "settings"), {}), 1);
@@ -310,7 +315,7 @@ TEST_F(ColorConfigTest, WriteChangesOnlyTheHalfOfTheDisplay) {
   for (DisplayKind kind : {DisplayKind::Color, DisplayKind::Monochrome}) {
     UseDisplay(kind);
     std::filesystem::remove(dir.path() / "kelo.sys");
-    LoadColorConfiguration();
+    LoadColorConfiguration(config);
     vc->key(Key::Left).key(CharKey('W'));
     EXPECT_TRUE(RunColorUtility());
     const std::vector<std::string> lines = Lines(dir.read("kelo.sys"));
@@ -324,7 +329,7 @@ TEST_F(ColorConfigTest, WriteChangesOnlyTheHalfOfTheDisplay) {
 }
 
 TEST_F(ColorConfigTest, QuitInEitherUtilityChangesNothing) {
-  LoadColorConfiguration();
+  LoadColorConfiguration(config);
   vc->key(Key::Left).key(Key::Down).key(Key::Right).key(CharKey('q'));
   EXPECT_TRUE(RunColorUtility());
   vc->key(Key::Right).key(Key::Home).key(Key::Down).key(Key::Left).key(CharKey('Q'));
@@ -338,7 +343,7 @@ TEST_F(ColorConfigTest, QuitInEitherUtilityChangesNothing) {
 }
 
 TEST_F(ColorConfigTest, AFailedWriteKeepsTheColoursForThisRun) {
-  LoadColorConfiguration();
+  LoadColorConfiguration(config);
   colorConfigPath = (dir.path() / "gone" / "kelo.sys").string();
   vc->key(Key::Left).key(CharKey('W'));
   EXPECT_FALSE(RunColorUtility());  // waiting for the key after the message
@@ -349,7 +354,7 @@ TEST_F(ColorConfigTest, AFailedWriteKeepsTheColoursForThisRun) {
 }
 
 TEST_F(ColorConfigTest, GraphColorScreenBands) {
-  LoadColorConfiguration();
+  LoadColorConfiguration(config);
   EXPECT_FALSE(RunGraphColorUtility());
   ASSERT_EQ(vc->picture(), &graphics::Graphics());
   const graphics::GraphicsScreen& g = graphics::Graphics();
@@ -403,10 +408,10 @@ TEST_F(ColorConfigTest, GraphColorKeysWrapAtTheLargestColour) {
 }
 
 TEST_F(ColorConfigTest, GraphColorScreenWithoutPictures) {
-  LoadColorConfiguration();
+  LoadColorConfiguration(config);
   vc->setCanShowPictures(false);
   vc->key(CharKey('W'));
-  EXPECT_TRUE(GraphColorUtility());
+  EXPECT_TRUE(GraphColorUtility(config));
   EXPECT_EQ(vc->pendingKeys(), 1u);  // no key read
   EXPECT_EQ(vc->picture(), nullptr);
   EXPECT_EQ(schemeInUse, ColorSet);
