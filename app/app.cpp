@@ -1,14 +1,15 @@
 #include "app/app.h"
 
-#include "app/actions.h"
-
 #include <cstdio>
 #include <string_view>
 
+#include "app/actions.h"
+#include "app/reset.h"
+#include "editors/editors.h"
 #include "graph/graph_action.h"
+#include "graph/graph_colors.h"
 #include "graph/graph_data.h"
 #include "graph/print_graph.h"
-#include "printer/printer.h"
 #include "graph/resources.h"
 #include "menu/menu_file.h"
 #include "menu/navigation.h"
@@ -16,13 +17,12 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/system.h"
+#include "printer/printer.h"
 #include "project/project.h"
 #include "screen/color_config.h"
 #include "screen/help.h"
 #include "screen/screen.h"
 #include "simulation/run.h"
-#include "editors/editors.h"
-#include "app/reset.h"
 #include "wellfield/wellfield.h"
 
 namespace kelo {

@@ -1,4 +1,4 @@
-// The colour configuration file and the two colour utilities.
+// The colour configuration file and the text colour utility.
 //
 // kelo.sys in the start directory holds 36 values, one decimal number a line
 // with CR LF: lines 1 to 18 the scheme of a colour display, lines 19 to 36
@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/keys.h"
 #include "screen/screen.h"
 
 namespace kelo {
@@ -52,9 +53,12 @@ void SaveColorChanges(ColorConfig& config);
 // "Q": the edited scheme returns to the one in use.
 void DiscardColorChanges(ColorConfig& config);
 
+// "W" saves and "Q" discards the changes; either ends a colour utility
+// (true). Other keys are the utility's.
+bool EndsColorUtility(ColorConfig& config, Key key);
+
 // The text colour utility, inside the full-screen window its caller opened.
+// The graph colour utility is graph/graph_colors.h.
 void ColorUtility(ColorConfig& config);
-// The graph colour screen; true when the graphics screen could not be opened.
-bool GraphColorUtility(ColorConfig& config);
 
 }  // namespace kelo

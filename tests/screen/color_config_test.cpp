@@ -1,5 +1,7 @@
 // The colour configuration file and the two colour utilities, on the virtual
 // console in a temporary start directory.
+#include "screen/color_config.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "graph/graph_colors.h"
 #include "graphics/graphics.h"
 #include "graphics/graphics_resources.h"
 #include "platform/keys.h"
 #include "platform/virtual_console.h"
-#include "screen/color_config.h"
 #include "screen/windows.h"
 #include "support/test_support.h"
 
