@@ -130,7 +130,7 @@ void RunColorUtility(Program& program) {
 void RunGraphColorUtility(Program& program) {
   ScopedWindow window(program.fullScreenSavedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1,
                       1, 80, 25);
-  bool failed = GraphColorUtility(program.colors);
+  bool failed = GraphColorUtility(program.colors, program.graphics);
   SetCursorVisible(false);
   window.close();
   if (failed) MessageBox(1, 11, 80, 13, "No Hardware detected");
@@ -393,7 +393,7 @@ int RunKelo(const WellField* startupProject) {
 int RunKelo(Program& program, const WellField* startupProject) {
   // Graphics drivers and the stroked font; on failure the program has said
   // why on standard output.
-  if (int failed = RegisterGraphicsResources()) return failed;
+  if (int failed = RegisterGraphicsResources(program.graphics)) return failed;
 
   platform::SetStartDirectory(platform::CurrentDirectory());
   OpenPrinterDevice(program.printer, platform::StartDirectory());

@@ -25,6 +25,7 @@ extern const std::string versionText;
 struct Program {
   WellField wellField;
   GraphState graph;
+  graphics::GraphicsLibrary graphics;
   PrinterDevice printer;
   ColorConfig colors;
   std::string searchPattern;   // of the well editors
@@ -41,7 +42,9 @@ struct Program {
 
   EditorContext editing() { return {wellField, searchPattern, fieldExit}; }
   RunContext running() { return {wellField, printer, fieldExit}; }
-  GraphContext graphing() { return {graph, printer, wellField.graphFileName, wellField.yReversed, fieldExit}; }
+  GraphContext graphing() {
+    return {graph, graphics, printer, wellField.graphFileName, wellField.yReversed, fieldExit};
+  }
 };
 
 // Runs the whole program on the installed console and returns its exit code.

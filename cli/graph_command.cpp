@@ -38,8 +38,11 @@ std::string_view GraphFileProblem(GraphLoadOutcome outcome) {
 }  // namespace
 
 int GraphCommand(const GraphOptions& options) {
+  // The resources are checked as the full screen checks them at start-up;
+  // the plot itself is drawn on a screen of its own.
   std::ostringstream registration;
-  if (const int failed = RegisterGraphicsResources(registration)) {
+  graphics::GraphicsLibrary library;
+  if (const int failed = RegisterGraphicsResources(library, registration)) {
     std::string text = registration.str();
     while (!text.empty() && (text.front() == '\n' || text.front() == '\r')) text.erase(text.begin());
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();

@@ -23,7 +23,8 @@ void AskGraphTitle(const GraphContext& context) {
 // Closes the graphics screen when its scope ends, however it ends; closing
 // a screen that was not opened does nothing.
 struct GraphicsScreenScope {
-  ~GraphicsScreenScope() { graphics::CloseGraphics(); }
+  graphics::GraphicsLibrary& graphics;
+  ~GraphicsScreenScope() { graphics.close(); }
 };
 
 }  // namespace
@@ -41,12 +42,13 @@ void GraphAction(const GraphCommand& command, const GraphContext& context) {
       AskGraphTitle(context);
       // The whole text screen saved and blanked while the graph is drawn.
       ScopedWindow blank(graph.savedWindow, FrameStyle::SingleFrame, 0, 0, "", 1, 1, 80, 25);
-      GraphicsScreenScope graphicsScreen;
+      GraphicsScreenScope graphicsScreen{context.graphics};
       if (command.kind == Show) {
-        PlotGraph(graph, false, context.yReversed);
+        PlotGraph(graph, context.graphics, false, context.yReversed);
         ReadKey();
       } else {
-        PrintGraph(graph, context.printer, command.bitImageMode, context.graphFileName, context.yReversed);
+        PrintGraph(graph, context.graphics, context.printer, command.bitImageMode, context.graphFileName,
+                   context.yReversed);
       }
     }
   } else if (command.kind == ReverseY) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "graph/graph_state.h"
+#include "graphics/graphics.h"
 #include "printer/printer.h"
 
 namespace kelo {
@@ -18,11 +19,13 @@ struct GraphCommand {
   int bitImageMode = 0;  // Print: the ESC/P bit-image mode of the density (1, 2, 3, 4 or 6)
 };
 
-// What the graph commands work on: the program's graph state and printer,
+// What the graph commands work on: the program's graph state, graphics
+// library and printer,
 // the well field's graph file name and drawdown axis direction, and the
 // field-exit byte the program's fields share.
 struct GraphContext {
   GraphState& graph;
+  graphics::GraphicsLibrary& graphics;
   PrinterDevice& printer;
   std::string& graphFileName;
   bool& yReversed;

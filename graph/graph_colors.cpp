@@ -33,11 +33,11 @@ void DrawGraphColorScreen(graphics::GraphicsScreen& g, const ColorScheme& edited
 
 }  // namespace
 
-bool GraphColorUtility(ColorConfig& config) {
+bool GraphColorUtility(ColorConfig& config, graphics::GraphicsLibrary& graphics) {
   ColorScheme& editedScheme = config.editedScheme;
   int driver = graphics::kDetectAdapter, mode = 0;
-  if (graphics::OpenGraphics(driver, mode) != graphics::GraphicsResult::Ok) return true;
-  graphics::GraphicsScreen& g = graphics::Graphics();
+  if (graphics.open(driver, mode) != graphics::GraphicsResult::Ok) return true;
+  graphics::GraphicsScreen& g = graphics.screen();
   const int maxColour = g.maxColour();
   auto up = [&](std::uint8_t& v) { v = v + 1 > maxColour ? 0 : static_cast<std::uint8_t>(v + 1); };
   int selected = 0;
@@ -59,7 +59,7 @@ bool GraphColorUtility(ColorConfig& config) {
       done = EndsColorUtility(config, key);
     }
   }
-  graphics::CloseGraphics();
+  graphics.close();
   return false;
 }
 

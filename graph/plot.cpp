@@ -218,10 +218,10 @@ void PlotGraph(graphics::GraphicsScreen& g, const GraphData& data, std::string_v
   }
 }
 
-bool PlotGraph(GraphState& graph, bool forPrinter, bool yReversed) {
+bool PlotGraph(GraphState& graph, graphics::GraphicsLibrary& graphics, bool forPrinter, bool yReversed) {
   DisplayFamily& displayFamily = graph.displayFamily;
   int driver = graphics::kDetectAdapter, mode = 0;
-  const graphics::GraphicsResult result = graphics::OpenGraphics(driver, mode);
+  const graphics::GraphicsResult result = graphics.open(driver, mode);
   if (result == graphics::GraphicsResult::Ok) {
     displayFamily = FamilyOfDriver(driver, displayFamily);
   } else if (forPrinter && result == graphics::GraphicsResult::NoHardware) {
@@ -233,7 +233,7 @@ bool PlotGraph(GraphState& graph, bool forPrinter, bool yReversed) {
     return false;
   }
   const bool printerColours = forPrinter && displayFamily == DisplayFamily::EgaVgaFamily;
-  PlotGraph(graphics::Graphics(), graph.data, graph.title, yReversed,
+  PlotGraph(graphics.screen(), graph.data, graph.title, yReversed,
             printerColours ? kPrinterGraphColours : SchemeGraphColours());
   return true;
 }

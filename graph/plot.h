@@ -43,11 +43,11 @@ std::string AxisMultiplier(double value, std::string_view label);
 void PlotGraph(graphics::GraphicsScreen& g, const GraphData& data, std::string_view title, bool yReversed,
                const GraphColours& colours);
 
-// The plot of the graph commands: opens the graphics screen, sets the
+// The plot of the graph commands: opens the library's graphics screen, sets the
 // display family and draws the graph data with its title in the scheme's
 // colours (for the printer on an EGA or VGA display, in the printer's).
 // Returns true with the screen left open for the caller to close; false
 // after "No Graphics Hardware Detected  " when it could not be opened.
-bool PlotGraph(GraphState& graph, bool forPrinter, bool yReversed);
+bool PlotGraph(GraphState& graph, graphics::GraphicsLibrary& graphics, bool forPrinter, bool yReversed);
 
 }  // namespace kelo

@@ -124,14 +124,14 @@ bool PrintGraphStatus(PrinterDevice& printer, const std::string& graphFileName, 
   return printer.write(out);
 }
 
-void PrintGraph(GraphState& graph, PrinterDevice& printer, int bitImageMode, const std::string& graphFileName,
-                bool yReversed) {
+void PrintGraph(GraphState& graph, graphics::GraphicsLibrary& graphics, PrinterDevice& printer, int bitImageMode,
+                const std::string& graphFileName, bool yReversed) {
   if (!CheckPrinter(printer)) return;
   bool complete = PrintGraphHeader(graph, printer);
-  if (PlotGraph(graph, true, yReversed) && complete)
-    complete = PrintScreenImage(printer, graphics::Graphics(), bitImageMode);
+  if (PlotGraph(graph, graphics, true, yReversed) && complete)
+    complete = PrintScreenImage(printer, graphics.screen(), bitImageMode);
   if (complete) complete = PrintGraphStatus(printer, graphFileName, yReversed);
-  graphics::CloseGraphics();
+  graphics.close();
   if (!complete) MessageBox(1, 11, 80, 13, IncompleteText(printer));
 }
 

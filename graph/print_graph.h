@@ -33,7 +33,7 @@ bool PrintGraphStatus(PrinterDevice& printer, const std::string& graphFileName, 
 // closed. A
 // printer that stops taking data after the check gets nothing more, and the
 // user is told the graph is incomplete.
-void PrintGraph(GraphState& graph, PrinterDevice& printer, int bitImageMode, const std::string& graphFileName,
-                bool yReversed);
+void PrintGraph(GraphState& graph, graphics::GraphicsLibrary& graphics, PrinterDevice& printer, int bitImageMode,
+                const std::string& graphFileName, bool yReversed);
 
 }  // namespace kelo

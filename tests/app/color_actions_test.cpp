@@ -32,7 +32,7 @@ class ColorActionsTest : public ::testing::Test {
 
   // Runs the program on the scripted keys until they run out.
   void Run() {
-    EXPECT_THROW(RunKelo(), ScriptExhausted);
+    EXPECT_THROW(RunKelo(program), ScriptExhausted);
     vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
   }
 
@@ -47,13 +47,14 @@ class ColorActionsTest : public ::testing::Test {
 
   VirtualConsole vc;
   test::TempDir dir;
+  Program program;
 };
 
 TEST_F(ColorActionsTest, GraphColorsWithoutPicturesReportMissingHardware) {
   // With pictures: the graph colour screen shows and Q leaves it.
   vc.key(Key::Enter).type("og");  // Options, Graph colors
   Run();
-  EXPECT_EQ(vc.picture(), &graphics::Graphics());
+  EXPECT_EQ(vc.picture(), &program.graphics.screen());
   vc.key(Key::Enter).type("ogQ");
   Run();
   EXPECT_EQ(vc.picture(), nullptr);

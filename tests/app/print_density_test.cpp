@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "graph/graph_screen_fixture.h"
+#include "graph/resources.h"
 #include "platform/system.h"
 #include "printer/printer.h"
 #include "support/test_support.h"
@@ -31,6 +32,7 @@ TEST_F(GraphScreenTest, EachPrintCodePrintsInTheBitImageModeOfItsDensity) {
   platform::SetStartDirectory(dir.path().string());
   LoadGraph("small.dat", "1 0.5\n2 1.25\n3 1.75\n4 2\n");
   program.graph.data = graphData;
+  ASSERT_EQ(RegisterGraphicsResources(program.graphics), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     program.printer.close();

@@ -41,7 +41,6 @@ TEST(GraphCommandTest, ThePictureIsTheMenusPlot) {
   kelo::test::TempDir dir;
   dir.write("well.dat", kGraphFile);
   const std::string path = (dir.path() / "well.dat").string();
-  ASSERT_EQ(RegisterGraphicsResources(), 0);
 
   // Without kelo.sys: the default colours.
   Outcome o = Kelo({"graph", "well.dat", "--png", "graph.png", "--title", "Pumping test"});
@@ -97,7 +96,6 @@ TEST(GraphCommandTest, Refusals) {
 TEST(GraphCommandTest, ThePreviewOfAPrintedGraphIsItsFirstBitPlane) {
   kelo::test::TempDir dir;
   dir.write("well.dat", kGraphFile);
-  ASSERT_EQ(RegisterGraphicsResources(), 0);
   const auto g = Plot((dir.path() / "well.dat").string(), "Printed", false, kPrinterGraphColours);
   const struct {
     int mode;

@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kelo;
   static platform::VirtualConsole& console = []() -> platform::VirtualConsole& {
     platform::VirtualConsole& vc = fuzz::Console();
-    if (graphics::RegisterFont(graphics::BuiltInSmallFont()) < 0) __builtin_trap();
     return vc;
   }();
   static auto screen = std::make_unique<graphics::GraphicsScreen>();

@@ -26,7 +26,7 @@ class GraphActionTest : public GraphScreenTest {
   void Load() { LoadGraph("g.dat", "1 1\n2 3\n"); }
   bool TextScreenIntact() const { return console.text(5, 10, 15) == "the text screen" && console.attrAt(5, 10) == 0x1e; }
 
-  GraphContext Context() { return {graph, printerDevice, fileName, yReversed, fieldExit}; }
+  GraphContext Context() { return {graph, library, printerDevice, fileName, yReversed, fieldExit}; }
 
   std::string fileName = "g.dat";
   bool yReversed = true;
@@ -65,7 +65,7 @@ TEST_F(GraphActionTest, ShowingTheGraphAsksTheTitleShowsThePictureAndRestoresThe
   EXPECT_TRUE(console.pictures.back());
   EXPECT_FALSE(console.pictures.front());
   EXPECT_EQ(console.pendingKeys(), 0u);
-  EXPECT_FALSE(graphics::GraphicsOpen());
+  EXPECT_FALSE(library.isOpen());
   EXPECT_EQ(console.picture(), nullptr);
   EXPECT_TRUE(TextScreenIntact());
 

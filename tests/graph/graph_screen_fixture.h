@@ -25,11 +25,11 @@ class GraphScreenTest : public ::testing::Test {
   void SetUp() override {
     platform::setConsole(console);
     SetUpDisplay();
-    graphics::ForgetGraphicsRegistrations();
-    ASSERT_EQ(RegisterGraphicsResources(), 0);
+    library.forgetRegistrations();
+    ASSERT_EQ(RegisterGraphicsResources(library), 0);
   }
   void TearDown() override {
-    graphics::CloseGraphics();
+    library.close();
     ReleaseGraphData(graphData);
     graphTitle.clear();
   }
@@ -44,6 +44,7 @@ class GraphScreenTest : public ::testing::Test {
   }
 
   RecordingConsole console;
+  graphics::GraphicsLibrary library;
   // What the graph commands work on, under the names the program gave them.
   GraphState graph;
   GraphData& graphData = graph.data;

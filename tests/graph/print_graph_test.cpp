@@ -146,8 +146,8 @@ TEST_F(PrintTest, HeaderImageAndStatusGoToTheSpoolInOrder) {
     console.setCanShowPictures(pictures);
     std::filesystem::remove(dir.path() / "kelo.prn");
     OpenPrinterDevice(printerDevice, dir.path().string());
-    PrintGraph(graph, printerDevice, 6, "/data/run.dat", false);
-    EXPECT_FALSE(graphics::GraphicsOpen());
+    PrintGraph(graph, library, printerDevice, 6, "/data/run.dat", false);
+    EXPECT_FALSE(library.isOpen());
     const std::string spool = dir.read("kelo.prn");
     const std::string header = std::string("\x1b@\x1bG\x1b\x0f", 6) + std::string(95, ' ') +
                                "              KELO Ver 3.2\r\n\r\n\x12\x1b\x0e         Time DrawDown Analysis\r\n"
@@ -202,8 +202,8 @@ TEST_F(PrintTest, APrinterThatTakesNothingCanBeFixedOrAbandoned) {
   std::filesystem::remove(dir.path() / "kelo.prn");
   std::filesystem::create_directory(dir.path() / "kelo.prn");
   TypeKeys(console, "<Esc>");
-  PrintGraph(graph, printerDevice, 1, "x.dat", true);
-  EXPECT_FALSE(graphics::GraphicsOpen());
+  PrintGraph(graph, library, printerDevice, 1, "x.dat", true);
+  EXPECT_FALSE(library.isOpen());
   EXPECT_EQ(console.pendingKeys(), 0u);
 }
 
@@ -215,9 +215,9 @@ TEST_F(PrintTest, APrintThatTheSpoolStopsTakingSaysSoAtTheEnd) {
     FileSizeLimit limit(4096);
     ASSERT_TRUE(limit.set());
     TypeKeys(console, " ");
-    PrintGraph(graph, printerDevice, 3, "x.dat", true);
+    PrintGraph(graph, library, printerDevice, 3, "x.dat", true);
   }
-  EXPECT_FALSE(graphics::GraphicsOpen());
+  EXPECT_FALSE(library.isOpen());
   EXPECT_EQ(console.pendingKeys(), 0u);
   ASSERT_EQ(console.pages.size(), 1u);
   const std::string row = console.pages[0].substr(11 * 81, 81);

@@ -45,11 +45,11 @@ std::vector<std::string> Lines(const std::string& file) {
 class ColorConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    graphics::ForgetGraphicsRegistrations();
-    ASSERT_GE(graphics::RegisterDriver(graphics::BuiltInEgaVgaDriver()), 0);
+    library.forgetRegistrations();
+    ASSERT_GE(library.registerDriver(graphics::BuiltInEgaVgaDriver()), 0);
     UseDisplay(DisplayKind::Color);
   }
-  void TearDown() override { graphics::CloseGraphics(); }
+  void TearDown() override { library.close(); }
 
   void UseDisplay(DisplayKind kind) {
     vc = std::make_unique<VirtualConsole>(kind);
@@ -78,7 +78,7 @@ class ColorConfigTest : public ::testing::Test {
 
   bool RunGraphColorUtility() {
     try {
-      EXPECT_FALSE(GraphColorUtility(config));
+      EXPECT_FALSE(GraphColorUtility(config, library));
     } catch (const ScriptExhausted&) {
       return false;
     }
@@ -86,12 +86,13 @@ class ColorConfigTest : public ::testing::Test {
   }
 
   // The colour of band `band` (0 to 4): the top side of its rectangle.
-  static int BandColour(int band) { return graphics::Graphics().pixel(320, band * (479 / 5)); }
+  int BandColour(int band) { return library.screen().pixel(320, band * (479 / 5)); }
 
   test::TempDir dir;
   std::unique_ptr<VirtualConsole> vc;
   // The configuration, under the names the program gave its parts.
   ColorConfig config;
+  graphics::GraphicsLibrary library;
   std::string& colorConfigPath = config.path;
   std::array<std::uint8_t, kColorFileValues>& fileValues = config.fileValues;
   ColorScheme& editedScheme = config.editedScheme;
@@ -358,8 +359,8 @@ TEST_F(ColorConfigTest, AFailedWriteKeepsTheColoursForThisRun) {
 TEST_F(ColorConfigTest, GraphColorScreenBands) {
   LoadColorConfiguration(config);
   EXPECT_FALSE(RunGraphColorUtility());
-  ASSERT_EQ(vc->picture(), &graphics::Graphics());
-  const graphics::GraphicsScreen& g = graphics::Graphics();
+  ASSERT_EQ(vc->picture(), &library.screen());
+  const graphics::GraphicsScreen& g = library.screen();
   EXPECT_EQ(g.background(), 15);
   const int expected[5] = {248 % 16, 1, 4, 249 % 16, 249 % 16};
   for (int band = 0; band < 5; ++band) EXPECT_EQ(BandColour(band), expected[band]) << band;
@@ -403,7 +404,7 @@ TEST_F(ColorConfigTest, GraphColorKeysWrapAtTheLargestColour) {
     EXPECT_EQ(vc->picture(), nullptr);  // closed
     // The last drawing shows the new colour (the pixels stay readable).
     if (c.entry == GraphBackground)
-      EXPECT_EQ(graphics::Graphics().background(), c.expected);
+      EXPECT_EQ(library.screen().background(), c.expected);
     else
       EXPECT_EQ(BandColour(c.entry - GraphTextColor), c.expected % 16);
   }
@@ -413,7 +414,7 @@ TEST_F(ColorConfigTest, GraphColorScreenWithoutPictures) {
   LoadColorConfiguration(config);
   vc->setCanShowPictures(false);
   vc->key(CharKey('W'));
-  EXPECT_TRUE(GraphColorUtility(config));
+  EXPECT_TRUE(GraphColorUtility(config, library));
   EXPECT_EQ(vc->pendingKeys(), 1u);  // no key read
   EXPECT_EQ(vc->picture(), nullptr);
   EXPECT_EQ(schemeInUse, ColorSet);
