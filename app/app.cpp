@@ -152,6 +152,23 @@ void Shutdown(Program& program) {
   platform::console().closeDisplay();
 }
 
+// After "Menu file not found": where the program looked and how to mend it.
+std::string MenuFileMissingHint() {
+  std::string hint = "\n\nkelo looked for ";
+  hint += kMenuFileName;
+  hint += " in:\n";
+  for (const std::string& directory : MenuFileDirectories()) {
+    hint += "  ";
+    hint += directory == "." ? platform::CurrentDirectory() + " (the current directory)" : directory;
+    hint += '\n';
+  }
+  hint +=
+      "To mend it: install Kelo (cmake --install build --prefix ~/.local),\n"
+      "start it in a directory that holds kelo.MNI and the help files, or set\n"
+      "KELO_DATA_DIR to the directory that holds them.\n";
+  return hint;
+}
+
 void HandleHotKey(Program& program, Key key) {
   const HotKey* hot = FindHotKey(key);
   if (hot == nullptr) return;
@@ -406,6 +423,7 @@ int RunKelo(Program& program, const WellField* startupProject) {
   program.menuTree = menuFile ? LoadMenuFile(*menuFile) : nullptr;
   if (!program.menuTree) {
     std::fputs("Menu file not found", stdout);
+    std::fputs(MenuFileMissingHint().c_str(), stdout);
     std::fflush(stdout);
     return 0;
   }

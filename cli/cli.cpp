@@ -54,6 +54,19 @@ int WriteStandardOutput(const std::string& text) {
   return kExitFailure;
 }
 
+// The titles of the report and of the graph are typed into 60 columns in
+// the full screen: a longer one is refused rather than cut.
+CLI::Validator TitleLength() {
+  constexpr std::size_t kMaxTitle = 60;
+  return CLI::Validator(
+      [](const std::string& title) {
+        if (title.size() <= kMaxTitle) return std::string();
+        return "the title has " + std::to_string(title.size()) + " characters; at most " + std::to_string(kMaxTitle) +
+               " fit";
+      },
+      "");  // the option's own help says it
+}
+
 int Dispatch(CLI::App& app, const Request& request) {
   // A command stopped by Ctrl-C or a kill leaves no temporary file beside
   // its output (the full-screen program's own handlers do the same).
@@ -90,10 +103,14 @@ int Main(const std::vector<std::string>& arguments) {
     CLI::App* run = app.add_subcommand(
         "run", "Run a project and write its X,Y,Z file, time-drawdown file or report, as the menus write them");
     run->add_option("PROJECT", request.run.project, "the project file (.kel)")->required();
-    CLI::Option* xyz = run->add_option("--xyz", request.run.xyz,
-                    "write the X,Y,Z file (a project of one time step) to this file, - for standard output");
+    CLI::Option* xyz = run->add_option(
+        "--xyz", request.run.xyz,
+        "write the X,Y,Z file (after the last time step, or --step) to this file, - for standard output");
     run->add_option("--elevation", request.run.elevation, "the elevation of Z for the X,Y,Z file (default 0)")
         ->check(CLI::Range(0, 32767))
+        ->needs(xyz);
+    run->add_option("--step", request.run.step, "the time step of the X,Y,Z file, 1 for the first (default: the last)")
+        ->check(CLI::PositiveNumber)
         ->needs(xyz);
     run->add_option("--dat", request.run.dat,
                     "write the time-drawdown file of the --point (at least 3 time steps) to this file, - for "
@@ -101,13 +118,16 @@ int Main(const std::vector<std::string>& arguments) {
     run->add_option("--point", request.run.point, "the name of the observation point of the --dat file");
     CLI::Option* report = run->add_option("--report", request.run.report,
                     "write the printed report (the bytes sent to the printer) to this file, - for standard output");
-    run->add_option("--title", request.run.title, "the title of the report (at most 60 characters)")->needs(report);
+    run->add_option("--title", request.run.title, "the title of the report (at most 60 characters)")
+        ->check(TitleLength())
+        ->needs(report);
 
     CLI::App* graph =
         app.add_subcommand("graph", "Plot a time-drawdown file as the graph command draws it, 640 x 480, as a PNG");
     graph->add_option("FILE", request.graph.file, "the time-drawdown file (.dat)")->required();
     graph->add_option("--png", request.graph.png, "the picture to write, - for standard output")->required();
-    graph->add_option("--title", request.graph.title, "the title above the graph (at most 60 characters)");
+    graph->add_option("--title", request.graph.title, "the title above the graph (at most 60 characters)")
+        ->check(TitleLength());
     graph->add_flag("--reversed", request.graph.reversed, "the drawdown axis upside down (as F9 turns it)");
 
     CLI::App* preview = app.add_subcommand(

@@ -27,6 +27,7 @@ struct RunOptions {
   std::string dat;
   std::string report;
   int elevation = 0;  // of Z in the X,Y,Z file, 0 to 32767
+  int step = 0;       // the time step of the X,Y,Z file, 1-based; 0 for the last
   std::string point;  // the observation point of the time-drawdown file
   std::string title;  // of the report
 };
@@ -37,7 +38,8 @@ struct RunOptions {
 int RunCommand(const RunOptions& options);
 
 // The first observation point whose name is `name` (blanks around either
-// not counted), 1-based; 0 when there is none.
+// not counted), 1-based; else the one point whose name differs from it only
+// in letter case; 0 when there is none, or more than one of the latter.
 int FindObservationPoint(const WellField& field, std::string_view name);
 
 struct GraphOptions {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <functional>
 #include <string>
@@ -70,11 +72,40 @@ bool WriteOne(const std::string& project, const std::string& path, Write write, 
 
 }  // namespace
 
-int FindObservationPoint(const WellField& field, std::string_view name) {
-  for (int i = 1; i <= field.observationPointCount; ++i) {
-    if (Trimmed(field.observationPoint(i).name) == Trimmed(name)) return i;
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// "no observation point is named ..." and the first few names there are.
+std::string NoSuchPoint(const WellField& field, std::string_view name) {
+  constexpr int kListed = 8;
+  std::string text = "no observation point is named \"" + std::string(name) + "\"; the project has ";
+  const int count = field.observationPointCount;
+  for (int i = 1; i <= std::min(count, kListed); ++i) {
+    if (i > 1) text += ", ";
+    text += '"';
+    text += Trimmed(field.observationPoint(i).name);
+    text += '"';
   }
-  return 0;
+  if (count > kListed) text += " and " + std::to_string(count - kListed) + " more";
+  return text;
+}
+
+}  // namespace
+
+int FindObservationPoint(const WellField& field, std::string_view name) {
+  const std::string_view wanted = Trimmed(name);
+  int inOtherCase = 0, otherCaseMatches = 0;
+  for (int i = 1; i <= field.observationPointCount; ++i) {
+    const std::string_view candidate = Trimmed(field.observationPoint(i).name);
+    if (candidate == wanted) return i;
+    if (SameIgnoringCase(candidate, wanted) && otherCaseMatches++ == 0) inOtherCase = i;
+  }
+  return otherCaseMatches == 1 ? inOtherCase : 0;
 }
 
 int RunCommand(const RunOptions& options) {
@@ -100,11 +131,12 @@ int RunCommand(const RunOptions& options) {
     ReportError(options.project, missing);
     return kExitFailure;
   }
-  // The same limits as the menus: an X,Y,Z file is of one time step, a
-  // time-drawdown file of at least three.
-  if (!options.xyz.empty() && field->stepCount > 1) {
-    ReportError(options.project,
-                "the project has " + Steps(field->stepCount) + "; an X,Y,Z file is written for one time step only");
+  // An X,Y,Z file is of one time step, the last unless --step names one; a
+  // time-drawdown file needs at least three, as in the menus.
+  const int xyzStep = options.step == 0 ? field->stepCount : options.step;
+  if (!options.xyz.empty() && xyzStep > field->stepCount) {
+    ReportError(options.project, "the project has " + Steps(field->stepCount) + "; there is no step " +
+                                     std::to_string(xyzStep) + " for --step");
     return kExitFailure;
   }
   int point = 0;
@@ -116,7 +148,7 @@ int RunCommand(const RunOptions& options) {
     }
     point = FindObservationPoint(*field, options.point);
     if (point == 0) {
-      ReportError(options.project, "no observation point is named \"" + options.point + "\"");
+      ReportError(options.project, NoSuchPoint(*field, options.point));
       return kExitFailure;
     }
   }
@@ -133,7 +165,7 @@ int RunCommand(const RunOptions& options) {
   }
   if (!options.xyz.empty()) {
     const bool done = WriteOne(options.project, options.xyz,
-                               [&](auto&&... out) { return WriteXyzFile(*field, 1, options.elevation, out...); });
+                               [&](auto&&... out) { return WriteXyzFile(*field, xyzStep, options.elevation, out...); });
     if (!done) return kExitFailure;
   }
   if (!options.dat.empty()) {

@@ -28,6 +28,21 @@ void ReadOrigin(int row, double& value, std::uint8_t& fieldExit) {
   ReadNumber({row, kValueColumn}, -1000000, 1000000, 9, 9, 0, 9, value, "", fieldExit);
 }
 
+// Asks before the grid's cells take the place of typed observation points
+// (read from a project as typed, or typed since the grid was deleted); true
+// when they are to stay. A grid too large to generate is not asked about:
+// it changes nothing.
+bool KeepTypedPoints(const WellField& f) {
+  if (f.observationLayout == ObservationLayout::Grid || f.observationPointCount < 1) return false;
+  const long long cells = static_cast<long long>(f.grid.columns) * static_cast<long long>(f.grid.rows);
+  if (cells > kMaxCells) return false;
+  const int typed = f.observationPointCount;
+  const std::string question = "Replace the " + std::to_string(typed) + " typed observation well" +
+                               (typed == 1 ? "" : "s") + " with the " + std::to_string(cells) + " grid point" +
+                               (cells == 1 ? "" : "s") + "? (Y/N)";
+  return !AskYesNo(1, 11, 80, 13, question);
+}
+
 }  // namespace
 
 bool GenerateGrid(WellField& f) {
@@ -80,8 +95,10 @@ void EditGrid(PickList& form, const EditorContext& editing) {
       default: done = true; break;  // Esc, or a line the screen does not know
     }
   }
-  // Leaving with a grid defined always generates it afresh, whatever the
-  // table held; a refused grid keeps its definition and leaves the points.
+  // Leaving with a grid defined generates it afresh; a refused grid keeps
+  // its definition and leaves the points. Typed points are replaced only
+  // when the user says so: N keeps them and their layout.
+  if (g.columns >= 1 && g.rows >= 1 && KeepTypedPoints(editing.field)) return;
   if (g.columns >= 1 && g.rows >= 1) {
     ScopedWindow box(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 30, 11, 50, 13);
     WriteLine({1, 1}, Attr(SystemStatusText), "  Setting up Grid");

@@ -1,5 +1,6 @@
 #include "graph/graph_data.h"
 
+#include "platform/cp437.h"
 #include "platform/text_reader.h"
 #include "screen/file_picker.h"
 #include "screen/screen.h"
@@ -9,9 +10,10 @@ namespace kelo {
 
 namespace {
 
-void ShowFailure(GraphLoadOutcome outcome) {
+// `path`: the file looked for, named in the message of a file not there.
+void ShowFailure(GraphLoadOutcome outcome, const std::string& path = "") {
   if (outcome == GraphLoadOutcome::CannotOpen)
-    NoticeBox(1, 11, 80, 13, GraphLoadMessage(outcome));
+    NoticeBox(1, 11, 80, 13, "File does not exist: " + platform::Cp437FromUtf8(path, path.size()) + "  <press return>");
   else
     MessageBox(1, 11, 80, 13, GraphLoadMessage(outcome));
 }
@@ -39,7 +41,7 @@ void ReadPickedGraphFile(GraphData& data, bool cancelled, std::string& graphFile
     // The file is read whole when opened: one too big is out of memory, and
     // the earlier graph is gone as after any failed read.
     if (opened == GraphLoadOutcome::OutOfMemory) ReleaseGraphData(data);
-    ShowFailure(opened);
+    ShowFailure(opened, graphFileName);
     graphFileName = savedName;
     return;
   }

@@ -67,7 +67,8 @@ bool CheckPrinter(PrinterDevice& printer) {
   const std::string spool = platform::JoinPath(platform::StartDirectory(), "kelo.prn");
   for (;;) {
     errno = 0;
-    if (!printer.isOpen()) OpenPrinterDevice(printer, platform::StartDirectory());
+    // A spool moved away or removed since the last print is made anew.
+    if (!printer.isOpen() || !printer.reopen()) OpenPrinterDevice(printer, platform::StartDirectory());
     if (printer.isOpen() && printer.write(std::string_view("\x1b@", 2))) return true;
     const int error = errno;
     const std::uint8_t attr = Attr(SystemStatusText);
@@ -132,7 +133,10 @@ void PrintGraph(GraphState& graph, graphics::GraphicsLibrary& graphics, PrinterD
     complete = PrintScreenImage(printer, graphics.screen(), bitImageMode);
   if (complete) complete = PrintGraphStatus(printer, graphFileName, yReversed);
   graphics.close();
-  if (!complete) MessageBox(1, 11, 80, 13, IncompleteText(printer));
+  if (!complete)
+    MessageBox(1, 11, 80, 13, IncompleteText(printer));
+  else
+    StatusNote("Graph printed to ", printer.path());
 }
 
 }  // namespace kelo

@@ -148,8 +148,12 @@ std::unique_ptr<Menu> LoadMenuFile(const std::string& path) {
   return top;
 }
 
-std::optional<std::string> FindMenuFile() {
-  return platform::FindDataFile(kMenuFileName, {".", platform::InstalledDataDirectory()});
+std::vector<std::string> MenuFileDirectories() {
+  std::vector<std::string> directories{"."};
+  for (std::string& directory : platform::InstalledDataDirectories()) directories.push_back(std::move(directory));
+  return directories;
 }
+
+std::optional<std::string> FindMenuFile() { return platform::FindDataFile(kMenuFileName, MenuFileDirectories()); }
 
 }  // namespace kelo

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "menu/menu.h"
 
@@ -36,9 +37,14 @@ inline constexpr const char* kMenuFileName = "kelo.MNI";
 // level below its menu, a sixth level) or cannot be read as a file.
 std::unique_ptr<Menu> LoadMenuFile(const std::string& path);
 
-// Where the menu file is: "kelo.MNI" in the current directory, else in the
-// installed data directory (names matched regardless of letter case when the
-// exact name is absent). Empty when neither has it.
+// The directories the menu file is looked for in, in order: the current
+// directory ("."), then the program's data directories
+// (platform::InstalledDataDirectories).
+std::vector<std::string> MenuFileDirectories();
+
+// Where the menu file is: "kelo.MNI" in the first of MenuFileDirectories()
+// that has it (names matched regardless of letter case when the exact name
+// is absent). Empty when none has it.
 std::optional<std::string> FindMenuFile();
 
 }  // namespace kelo

@@ -1,5 +1,6 @@
 #include "platform/spool_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,7 +22,18 @@ bool SpoolFile::open(const std::string& path) {
   return fd_ >= 0;
 }
 
-bool SpoolFile::reopen() { return isOpen() || (!path_.empty() && open(path_)); }
+bool SpoolFile::namesOpenFile() const {
+  struct stat named {
+  }, open{};
+  if (fd_ < 0 || ::stat(path_.c_str(), &named) != 0 || ::fstat(fd_, &open) != 0) return false;
+  return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+bool SpoolFile::reopen() {
+  if (namesOpenFile()) return true;
+  // Never opened, moved away, removed or replaced: the path is what counts.
+  return !path_.empty() && open(path_);
+}
 
 void SpoolFile::close() {
   if (fd_ >= 0) ::close(fd_);

@@ -20,8 +20,13 @@ class SpoolFile {
   bool open(const std::string& path);
   void close();
   bool isOpen() const { return fd_ >= 0; }
-  // Opens again the file last given to open(); true when open already.
+  // Makes the open file the one the path last given to open() names now:
+  // true at once when it is; otherwise (not open, or the file was moved
+  // away, removed or replaced since) opens the path again, creating it.
   bool reopen();
+  // True when the file is open and its path still names it (same device
+  // and inode).
+  bool namesOpenFile() const;
   // The file last given to open(), and the errno of its last failed open
   // or write (0 when none failed).
   const std::string& path() const { return path_; }

@@ -54,10 +54,12 @@ bool ChangeDrive(char letter);
 // order). The directory part stays as typed.
 std::string ResolveNameIgnoringCase(const std::string& path);
 
-// The data directory of the installed program (menu and help files), or the
-// one set by KELO_DATA_DIR at build time; the directory next to the
-// executable's ../share/kelo is preferred when it exists.
-std::string InstalledDataDirectory();
+// Where the program's own data files (menu and help files) are looked for
+// after the start directory, in order: the directory named by the
+// environment variable KELO_DATA_DIR alone when it is set; otherwise the
+// executable's ../share/kelo (an install prefix, or the build tree, which has
+// the same layout), then the data directory of the configured install prefix.
+std::vector<std::string> InstalledDataDirectories();
 
 // Looks `name` up in each directory in turn (see FindFileInDirectory).
 std::optional<std::string> FindDataFile(const std::string& name, const std::vector<std::string>& directories);

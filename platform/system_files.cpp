@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -114,14 +115,14 @@ std::string ResolveNameIgnoringCase(const std::string& path) {
   return found ? *found : path;
 }
 
-std::string InstalledDataDirectory() {
+std::vector<std::string> InstalledDataDirectories() {
+  if (const char* chosen = std::getenv("KELO_DATA_DIR"); chosen != nullptr && *chosen != '\0') return {chosen};
+  std::vector<std::string> directories;
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const fs::path nextToExe = exe.parent_path().parent_path() / "share" / "kelo";
-    if (fs::is_directory(nextToExe, ec)) return nextToExe.string();
-  }
-  return KELO_DATA_DIR;
+  if (!ec) directories.push_back((exe.parent_path().parent_path() / "share" / "kelo").string());
+  if (directories.empty() || directories.front() != KELO_DATA_DIR) directories.emplace_back(KELO_DATA_DIR);
+  return directories;
 }
 
 std::optional<std::string> FindDataFile(const std::string& name, const std::vector<std::string>& directories) {

@@ -23,8 +23,10 @@ class PrinterDevice {
   bool open(const std::string& path) { return file_.open(path); }
   void close() { file_.close(); }
   bool isOpen() const { return file_.isOpen(); }
-  // Opens again the file last given to open() (a spool file that could not
-  // be opened at start-up may be there by now); true when open already.
+  // Opens again the file last given to open() when its path no longer
+  // names the open file (a spool file that could not be opened at start-up
+  // may be there by now; one moved away or removed, as after `lp` and `mv`,
+  // is made anew); true when it is open on the path now.
   bool reopen() { return file_.reopen(); }
   // The file last given to open(), and the errno of its last failed open
   // or write (0 when none failed).

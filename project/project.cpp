@@ -22,19 +22,19 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// "ERROR! <file> ... <press return>" within one box row: the file's name
-// without its directories when the whole path makes it too long. Names are
+// "ERROR! <file> ... <press return>", within one box row when it can be: the
+// file's name without its directories when the whole path makes it too
+// long. A text longer than the row still is whole (the box grows). Names are
 // shown by character, as the listing shows them.
 std::string ErrorText(const std::string& fullPath, const std::string& what) {
   constexpr std::string_view kStart = "ERROR! ";
   constexpr std::string_view kEnd = " <press return>";
   const std::string path = platform::Cp437FromUtf8(fullPath, fullPath.size());
+  std::string text;
   for (const std::string& name : {path, BaseName(path)}) {
-    std::string text = std::string(kStart) + name + " " + what + std::string(kEnd);
-    if (text.size() <= kMessageWidth) return text;
+    text = std::string(kStart) + name + " " + what + std::string(kEnd);
+    if (text.size() <= kMessageWidth) break;
   }
-  std::string text = std::string(kStart) + BaseName(path) + " " + what;
-  if (text.size() > kMessageWidth) text.resize(kMessageWidth);
   return text;
 }
 
@@ -95,7 +95,8 @@ void Load(WellField& f) {
   std::string bytes;
   const platform::FileStatus read = platform::ReadRegularFile(path, kMaxProjectFileBytes, bytes);
   if (read != platform::FileStatus::Ok && read != platform::FileStatus::TooLarge) {
-    NoticeBox(1, 11, 80, 13, " File does not exist.  <press return> ");
+    NoticeBox(1, 11, 80, 13,
+              " File does not exist: " + platform::Cp437FromUtf8(path, path.size()) + "  <press return> ");
     f.mainFileName = remembered;
     return;
   }

@@ -9,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/staged_file.h"
 #include "platform/system.h"
 #include "screen/field.h"
 #include "screen/screen.h"
@@ -61,21 +62,25 @@ std::optional<std::vector<DirectoryEntry>> BuildListing(std::string_view extensi
   return directories;
 }
 
-// The typed name with the default extension: in the last part of a path,
-// whatever follows the first dot is replaced by the extension, and a part
-// without a dot gets one. The directories before it stay as typed.
+}  // namespace
+
 std::string WithExtension(std::string name, std::string_view extension) {
   const std::size_t slash = name.rfind('/');
   const std::size_t partStart = slash == std::string::npos ? 0 : slash + 1;
-  const std::size_t dot = name.find('.', partStart);
-  if (dot == std::string::npos) {
-    name.push_back('.');
-  } else {
+  const std::size_t dot = name.rfind('.');
+  // A dot that starts the name (".wells") begins no extension.
+  const bool hasExtension = dot != std::string::npos && dot > partStart;
+  const std::string_view typed = hasExtension ? std::string_view(name).substr(dot + 1) : std::string_view();
+  if (hasExtension && (typed.size() <= 3 || SameIgnoringCase(typed, extension))) {
     name.erase(dot + 1);
+  } else {
+    name.push_back('.');
   }
   name.append(extension);
   return name;
 }
+
+namespace {
 
 std::string DriveText() {
   const char drive = platform::CurrentDrive();
@@ -213,7 +218,9 @@ bool PickFile(std::string_view defaultExtension, bool returnToStart, std::string
   }
   while (!name.empty() && name.back() == ' ') name.pop_back();
   if (!name.empty()) {
-    name = platform::ResolveNameIgnoringCase(WithExtension(std::move(name), defaultExtension));
+    // A name that names a file as typed is that file.
+    if (!platform::RegularFileExists(name))
+      name = platform::ResolveNameIgnoringCase(WithExtension(std::move(name), defaultExtension));
     SetCursorVisible(false);
     return true;
   }

@@ -14,4 +14,11 @@ namespace kelo {
 // result false.
 bool PickFile(std::string_view defaultExtension, bool returnToStart, std::string& name);
 
+// A typed name with the default extension `extension` (without the dot): an
+// extension after the last dot of the file name is replaced when it is the
+// default one in any letter case or one of at most three characters (a DOS
+// extension, as WELLS.TXT); any other (site.2024) is kept and the default
+// one added, as it is to a name without a dot. Directories stay as typed.
+std::string WithExtension(std::string name, std::string_view extension);
+
 }  // namespace kelo

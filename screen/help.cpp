@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -42,12 +43,10 @@ void ShowHelpFileMissing() {
 // A help file the viewer cannot lay out. The user may be in the middle of
 // entering a well field, so this is reported and the program goes on.
 void ShowHelpFileMalformed(std::string_view name) {
-  constexpr int kInsideWidth = 78;  // the box spans the screen
   std::string text = "Help file ";
   text += name;
   text += " is not in the right format - Press any key";
-  if (text.size() > kInsideWidth) text.resize(kInsideWidth);
-  MessageBox(1, 11, 80, 13, text);
+  MessageBox(1, 11, 80, 13, text);  // whole: a long name takes another row
 }
 
 // Four numbers, then the rest of that line as the title (with the blank
@@ -108,8 +107,9 @@ void ShowHelp(const std::string& name) {
   const std::uint8_t attr = TextAttr();
 
   const std::string_view fileName = WithoutTrailingBlanks(name);
-  const std::optional<std::string> path = platform::FindDataFile(
-      std::string(fileName), {platform::StartDirectory(), platform::InstalledDataDirectory()});
+  std::vector<std::string> directories{platform::StartDirectory()};
+  for (std::string& directory : platform::InstalledDataDirectories()) directories.push_back(std::move(directory));
+  const std::optional<std::string> path = platform::FindDataFile(std::string(fileName), directories);
   platform::TextReader reader;
   HelpHeading heading;
   if (!path || (!reader.open(*path) && reader.openStatus() != platform::FileStatus::TooLarge)) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
+
 namespace kelo {
 
 namespace {
@@ -115,17 +117,91 @@ ScopedWindow::ScopedWindow(SavedWindow& saved, FrameStyle style, std::uint8_t fr
   OpenWindow(style, frameAttr, insideAttr, title, left, top, right, bottom, saved_);
 }
 
-void MessageBox(int left, int top, int right, int bottom, std::string_view text) {
-  ScopedWindow box(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), Attr(BackgroundForErrorMessages), "", left, top,
-                   right, bottom);
-  WriteLine({1, kCentred}, Attr(BackgroundForErrorMessages), text);
+std::vector<std::string_view> WrapText(std::string_view text, int width) {
+  std::vector<std::string_view> lines;
+  if (width < 1) return lines;
+  const std::size_t room = static_cast<std::size_t>(width);
+  if (text.size() <= room) {
+    lines.push_back(text);
+    return lines;
+  }
+  while (!text.empty()) {
+    if (text.size() <= room) {
+      lines.push_back(text);
+      break;
+    }
+    // Break at the last blank that leaves the line within the width; a word
+    // longer than the width is broken where the width ends.
+    std::size_t end = text.rfind(' ', room);
+    std::size_t next = end;
+    if (end == std::string_view::npos || end == 0) {
+      end = next = room;
+    } else {
+      while (end > 0 && text[end - 1] == ' ') --end;
+      if (end == 0) end = next = room;
+    }
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(next);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  return lines;
+}
+
+namespace {
+
+// A one-line box whose text is longer than its inside grows by the rows the
+// wrapped text needs, downwards while the screen has room, else upwards. A
+// text that fits is written as it always was, centred on row 1.
+void TextBox(FrameStyle style, std::uint8_t frameAttr, std::uint8_t textAttr, int left, int top, int right, int bottom,
+             std::string_view text) {
+  constexpr int kScreenRows = 25;
+  const int inside = right - left - 1;
+  std::vector<std::string_view> lines = WrapText(text, inside);
+  const int insideRows = std::max(1, bottom - top - 1);
+  if (static_cast<int>(lines.size()) > insideRows) {
+    const int maxRows = kScreenRows - 2;
+    if (static_cast<int>(lines.size()) > maxRows) lines.resize(static_cast<std::size_t>(maxRows));
+    bottom += static_cast<int>(lines.size()) - insideRows;
+    if (bottom > kScreenRows) {
+      top -= bottom - kScreenRows;
+      bottom = kScreenRows;
+    }
+  }
+  ScopedWindow box(style, frameAttr, textAttr, "", left, top, right, bottom);
+  if (lines.size() <= 1) {
+    WriteLine({1, kCentred}, textAttr, text);
+  } else {
+    // The block of lines centred, each line starting at the same column.
+    std::size_t longest = 0;
+    for (std::string_view line : lines) longest = std::max(longest, line.size());
+    const int column = std::max(1, (inside - static_cast<int>(longest)) / 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) WriteLine({static_cast<int>(i) + 1, column}, textAttr, lines[i]);
+  }
   WaitForAnyKey();
 }
 
+}  // namespace
+
+void MessageBox(int left, int top, int right, int bottom, std::string_view text) {
+  TextBox(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), Attr(BackgroundForErrorMessages), left, top, right, bottom,
+          text);
+}
+
 void NoticeBox(int left, int top, int right, int bottom, std::string_view text) {
-  ScopedWindow box(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", left, top, right, bottom);
-  WriteLine({1, kCentred}, Attr(TextColor), text);
-  WaitForAnyKey();
+  TextBox(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), left, top, right, bottom, text);
+}
+
+void StatusNote(std::string_view before, std::string_view utf8Name) {
+  constexpr int kInside = 78;
+  constexpr int kShownFor = 2000, kStep = 100;  // ms
+  const std::string name = platform::Cp437FromUtf8(utf8Name, utf8Name.size());
+  std::string text(before);
+  text += CutFromLeft(name, kInside - std::min<std::size_t>(kInside - 10, before.size()));
+  ScopedWindow box(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 1, 23, 80, 25);
+  WriteLine({1, kCentred}, Attr(SystemStatusText), text);
+  // A key ends the note at once and is left for whatever comes next.
+  for (int waited = 0; waited < kShownFor && !platform::console().keyWaiting(); waited += kStep)
+    platform::console().delay(kStep);
 }
 
 bool AskYesNo(int left, int top, int right, int bottom, std::string_view question) {

@@ -60,10 +60,23 @@ class ScopedWindow {
   SavedWindow& saved_;
 };
 
+// A text longer than the box's inside is laid out on as many rows as it
+// needs (broken at blanks) and the box grows by them; see WrapText.
 void MessageBox(int left, int top, int right, int bottom, std::string_view text);
 void NoticeBox(int left, int top, int right, int bottom, std::string_view text);
 // The question centred on the first row of a box; waits for Y or N (other
 // keys are ignored) and is true for Y.
 bool AskYesNo(int left, int top, int right, int bottom, std::string_view question);
+
+// A note that needs no answer, at the bottom of the screen in the status
+// box colours: `before` and then `name` (a file's name, shortened at its
+// start to fit the row), shown for two seconds or until a key is pressed;
+// the key is left unread.
+void StatusNote(std::string_view before, std::string_view name);
+
+// `text` in lines of at most `width` characters, broken at blanks (the
+// blanks at a break are dropped; a word longer than the width is broken at
+// the width). A text that fits is one line, exactly as given.
+std::vector<std::string_view> WrapText(std::string_view text, int width);
 
 }  // namespace kelo

@@ -26,7 +26,7 @@ std::string NamingText(std::string_view before, const std::string& name, std::st
   std::string text(before);
   text += CutFromLeft(name, room);
   text += after;
-  return text.substr(0, kInside);
+  return text;  // whole: a longer text takes more rows of its box
 }
 
 void ErrorMessage(const std::string& text) { MessageBox(1, 11, 80, 13, text); }
@@ -176,6 +176,7 @@ RunEnd PrinterRun(const RunContext& run) {
     ErrorMessage(NamingText("Printing to ", run.printer.path(),
                             " failed: " + platform::ErrorText(run.printer.error()) + " - report incomplete"));
   }
+  if (end == RunEnd::Completed) StatusNote("Report printed to ", run.printer.path());
   return end;
 }
 
@@ -338,11 +339,32 @@ bool OpenOutputFile(const std::string& name, platform::StagedFile& file) {
   return false;
 }
 
+namespace {
+
+// True when `name` begins with `prefix`, letters in either case.
+bool StartsWithIgnoringCase(std::string_view name, std::string_view prefix) {
+  if (name.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (UpCase(static_cast<unsigned char>(name[i])) != UpCase(static_cast<unsigned char>(prefix[i]))) return false;
+  }
+  return true;
+}
+
+// The first point of `field` whose name begins with `prefix`; 0 for none.
+int FindPointByPrefix(const WellField& field, std::string_view prefix, int count) {
+  for (int i = 1; i <= count; ++i) {
+    if (StartsWithIgnoringCase(field.observationPoint(i).name, prefix)) return i;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int SelectObservationPoint(const WellField& field) {
   const int count = std::clamp(field.observationPointCount, 1, kMaxObservationPoints);
   const int shown = std::min(count, 10);
   ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "Select Well", 2, 7, 25, shown + 8);
-  int current = 1, top = 1, row = 1;
+  int current = 1, top = 1;
   auto draw = [&] {
     for (int i = top; i < top + shown; ++i) {
       const int r = i - top + 1;
@@ -356,33 +378,61 @@ int SelectObservationPoint(const WellField& field) {
                   std::string(kWellNameLength - name.size(), ' '));
     }
   };
+  // Moves to point `to`, scrolling the list only as far as it must.
+  auto moveTo = [&](int to) {
+    current = std::clamp(to, 1, count);
+    if (current < top) top = current;
+    if (current > top + shown - 1) top = current - shown + 1;
+    draw();
+  };
   draw();
+  std::string typed;  // the first characters of a name, typed one by one
   for (;;) {
     const Key key = ReadKey();
     if (key == Key::Enter) break;
-    if (key == Key::Up) {
-      if (current == 1) continue;
-      --current;
-      if (--row < 1) {
-        row = 1;
-        --top;
+    if (IsPrintable(key)) {
+      // Each character typed extends the name looked for; one that extends
+      // it to no name starts a new one.
+      typed.push_back(static_cast<char>(CharacterOf(key)));
+      int found = FindPointByPrefix(field, typed, count);
+      if (found == 0) {
+        typed.assign(1, static_cast<char>(CharacterOf(key)));
+        found = FindPointByPrefix(field, typed, count);
       }
-      draw();
-    } else if (key == Key::Down) {
-      if (current == count) continue;
-      ++current;
-      if (++row > shown) {
-        row = shown;
-        ++top;
+      if (found == 0) {
+        typed.clear();
+        Beep();
+      } else {
+        moveTo(found);
       }
-      draw();
-    } else if (key == Key::Home) {
-      current = 1;
-      row = 1;
-      top = 1;
-      draw();
-    } else {
-      Beep();
+      continue;
+    }
+    typed.clear();
+    switch (key) {
+      case Key::Up:
+        if (current > 1) moveTo(current - 1);
+        break;
+      case Key::Down:
+        if (current < count) moveTo(current + 1);
+        break;
+      case Key::Home:
+        top = 1;
+        moveTo(1);
+        break;
+      case Key::End:
+        moveTo(count);
+        break;
+      case Key::PgUp:
+        top = std::max(1, top - shown);
+        moveTo(current - shown);
+        break;
+      case Key::PgDn:
+        top = std::min(count - shown + 1, top + shown);
+        moveTo(current + shown);
+        break;
+      default:
+        Beep();
+        break;
     }
   }
   return current;

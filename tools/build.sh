@@ -43,7 +43,7 @@ build() {  # build <dir> [cmake options...]
 
 # The libFuzzer build: clang, everything instrumented, only the fuzz targets as tests.
 build_fuzz() {
-  CC=clang CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELO_FUZZ=ON \
+  CC=clang CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELO_FUZZ=ON -DKELO_WERROR=ON \
     -DKELO_BUILD_BENCHMARKS=OFF -DKELO_FUZZ_SECONDS="${KELO_FUZZ_SECONDS:-10}"
 }
 
@@ -60,8 +60,9 @@ case "${1:-}" in
     ;;
   test)
     install_packages
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKELO_SANITIZE=ON -DKELO_BUILD_BENCHMARKS=OFF
+    # Warnings are errors here (and in CI), not in a user's or a packager's build.
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELO_WERROR=ON
+    build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKELO_SANITIZE=ON -DKELO_BUILD_BENCHMARKS=OFF -DKELO_WERROR=ON
     status=0
     echo "== normal build"
     ctest --test-dir build --output-on-failure -j "$jobs" || status=1

@@ -2,9 +2,11 @@
 // hot keys, the quit question and the actions the frame carries out itself.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/app.h"
+#include "menu/menu_file.h"
 #include "platform/keys.h"
 #include "platform/system.h"
 #include "platform/virtual_console.h"
@@ -276,14 +278,35 @@ TEST(StatusPanel, ShowsFileNamesByCharacter) {
   }
 }
 
+// Without a menu file the program ends before the display opens, saying
+// where it looked and how to mend it.
 TEST(FrameStartUp, MissingMenuFileEndsQuietly) {
   VirtualConsole vc;
   platform::setConsole(vc);
   test::TempDir dir;
+  const std::string data = (dir.path() / "data").string();
+  const char* given = std::getenv("KELO_DATA_DIR");
+  const std::string before = given ? given : "";
+  setenv("KELO_DATA_DIR", data.c_str(), 1);
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(RunKelo(), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Menu file not found");
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("Menu file not found\n\nkelo looked for kelo.MNI in:\n  " + platform::CurrentDirectory() +
+                          " (the current directory)\n  " + data + "\n",
+                      0),
+            0u)
+      << out;
+  EXPECT_NE(out.find("cmake --install build --prefix ~/.local"), std::string::npos) << out;
   EXPECT_FALSE(vc.displayOpen());
+
+  // The directory named by KELO_DATA_DIR is used.
+  std::filesystem::create_directory(data);
+  std::filesystem::copy_file(std::string(KELO_DATA_SOURCE_DIR) + "/kelo.MNI", data + "/kelo.MNI");
+  EXPECT_EQ(FindMenuFile(), data + "/kelo.MNI");
+  if (given)
+    setenv("KELO_DATA_DIR", before.c_str(), 1);
+  else
+    unsetenv("KELO_DATA_DIR");
 }
 
 }  // namespace

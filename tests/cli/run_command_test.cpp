@@ -5,6 +5,7 @@
 #include <string>
 
 #include "batch_fixture.h"
+#include "cli/commands.h"
 #include "printer/printer.h"
 #include "simulation/outputs.h"
 
@@ -76,6 +77,38 @@ TEST(RunCommandTest, TheElevationRangeHoldsItsBounds) {
   }
 }
 
+TEST(RunCommandTest, XyzFileOfAnyTimeStep) {
+  kelo::test::TempDir dir;
+  const WellField five = SaveProject(dir, "five.kel", SmallField(5));
+  StringSink second, last;
+  ASSERT_EQ(WriteXyzFile(five, 2, 0, second), RunEnd::Completed);
+  ASSERT_EQ(WriteXyzFile(five, 5, 0, last), RunEnd::Completed);
+  ASSERT_NE(second.text, last.text);
+  Outcome o = Kelo({"run", "five.kel", "--xyz", "-", "--step", "2"});
+  EXPECT_EQ(o.code, kExitSuccess) << o.err;
+  EXPECT_EQ(o.out, second.text);
+  o = Kelo({"run", "five.kel", "--xyz", "-"});  // the last step unless told
+  EXPECT_EQ(o.code, kExitSuccess) << o.err;
+  EXPECT_EQ(o.out, last.text);
+}
+
+// A name in another letter case is the point when only one point has it;
+// with two such points neither is guessed.
+TEST(RunCommandTest, PointNamesInAnotherLetterCase) {
+  kelo::test::TempDir dir;
+  WellField field = SmallField(5);
+  field.observationPoint(2).name = "ow-1";
+  const WellField five = SaveProject(dir, "five.kel", field);
+  StringSink dat;
+  ASSERT_EQ(WriteTimeDrawdownFile(five, 3, dat), RunEnd::Completed);
+  Outcome o = Kelo({"run", "five.kel", "--dat", "-", "--point", "NEXT door"});
+  EXPECT_EQ(o.code, kExitSuccess) << o.err;
+  EXPECT_EQ(o.out, dat.text);
+  EXPECT_EQ(FindObservationPoint(five, "ow-1"), 2);  // the exact name first
+  EXPECT_EQ(FindObservationPoint(five, "OW-1"), 1);
+  EXPECT_EQ(FindObservationPoint(five, "Ow-1"), 0);
+}
+
 TEST(RunCommandTest, RefusalsTellWhyAndWriteNothing) {
   kelo::test::TempDir dir;
   SaveProject(dir, "one.kel", SmallField(1));
@@ -87,10 +120,16 @@ TEST(RunCommandTest, RefusalsTellWhyAndWriteNothing) {
   WellField zero = SmallField(1);
   zero.aquifer.transmissivity = 0;
   SaveProject(dir, "zero.kel", zero);
+  WellField many = SmallField(5);
+  many.grid = GridSpec{5, 6, 10, 10, 0, 0};
+  many.observationLayout = ObservationLayout::Grid;
+  many.observationPointCount = 30;
+  for (int i = 1; i <= 30; ++i) many.observationPoint(i) = {i * 10.0, 0, "Grid# " + std::to_string(i)};
+  SaveProject(dir, "many.kel", many);
   dir.write("bad.kel", "Kelo well program\r\n  x\r\n");
   fs::create_directory(dir.path() / "sub");
   mkfifo((dir.path() / "pipe").c_str(), 0644);
-  const std::size_t files = 7;
+  const std::size_t files = 8;
 
   const Refusal cases[] = {
       {{"run", "missing.kel", "--xyz", "o.xyz"}, kExitFailure, "kelo: missing.kel: No such file or directory\n"},
@@ -98,15 +137,19 @@ TEST(RunCommandTest, RefusalsTellWhyAndWriteNothing) {
       {{"run", "empty.kel", "--xyz", "o.xyz"},
        kExitFailure,
        "kelo: empty.kel: the project has no pumping wells, no observation points; a run needs all three\n"},
-      {{"run", "five.kel", "--xyz", "o.xyz"},
+      {{"run", "five.kel", "--xyz", "o.xyz", "--step", "6"},
        kExitFailure,
-       "kelo: five.kel: the project has 5 time steps; an X,Y,Z file is written for one time step only\n"},
+       "kelo: five.kel: the project has 5 time steps; there is no step 6 for --step\n"},
       {{"run", "two.kel", "--dat", "o.dat", "--point", "OW-1"},
        kExitFailure,
        "kelo: two.kel: the project has 2 time steps; a time-drawdown file needs at least 3 time steps\n"},
       {{"run", "five.kel", "--dat", "o.dat", "--point", "OW-9"},
        kExitFailure,
-       "kelo: five.kel: no observation point is named \"OW-9\"\n"},
+       "kelo: five.kel: no observation point is named \"OW-9\"; the project has \"OW-1\", \"OW-2\", \"Next Door\"\n"},
+      {{"run", "many.kel", "--dat", "o.dat", "--point", "Grid# 0"},
+       kExitFailure,
+       "kelo: many.kel: no observation point is named \"Grid# 0\"; the project has \"Grid# 1\", \"Grid# 2\", "
+       "\"Grid# 3\", \"Grid# 4\", \"Grid# 5\", \"Grid# 6\", \"Grid# 7\", \"Grid# 8\" and 22 more\n"},
       {{"run", "zero.kel", "--xyz", "o.xyz"},
        kExitFailure,
        "kelo: zero.kel: Invalid Aquifer Data-Please check for zeros\n"},
@@ -142,6 +185,13 @@ TEST(RunCommandTest, RefusalsTellWhyAndWriteNothing) {
       {{"run", "one.kel", "--xyz", "o.xyz", "--elevation", "40000"}, "kelo: --elevation: Value 40000 not in range"},
       {{"run", "one.kel", "--report", "o.prn", "--elevation", "10"}, "kelo: --elevation requires --xyz\n"},
       {{"run", "one.kel", "--xyz", "o.xyz", "--title", "T"}, "kelo: --title requires --report\n"},
+      {{"run", "one.kel", "--xyz", "o.xyz", "--step", "0"}, "kelo: --step: Value 0 not in range"},
+      {{"run", "one.kel", "--report", "o.prn", "--step", "1"}, "kelo: --step requires --xyz\n"},
+      // A title is refused, not cut; 60 characters are taken.
+      {{"run", "one.kel", "--report", "o.prn", "--title", std::string(61, 'T')},
+       "kelo: --title: the title has 61 characters; at most 60 fit"},
+      {{"graph", "none.dat", "--png", "o.png", "--title", std::string(61, 'T')},
+       "kelo: --title: the title has 61 characters; at most 60 fit"},
   };
   for (const auto& c : usage) {
     const Outcome o = Kelo(c.arguments);
@@ -149,6 +199,7 @@ TEST(RunCommandTest, RefusalsTellWhyAndWriteNothing) {
     EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << o.err;
   }
   EXPECT_EQ(FileCount(dir), files + 1);
+  EXPECT_EQ(Kelo({"run", "one.kel", "--report", "-", "--title", std::string(60, 'T')}).code, kExitSuccess);
 }
 
 }  // namespace

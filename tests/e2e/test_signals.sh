@@ -59,8 +59,11 @@ unset E2E_SHELL
 
 rm -rf "$E2E_DIR/work"
 mkdir -p "$E2E_DIR/work"
-e2e_start 80 25
+# No menu file anywhere: KELO_DATA_DIR names an empty place instead of the
+# build tree's share/kelo.
+KELO_DATA_DIR="$E2E_DIR/no-data" e2e_start 80 25
 e2e_wait_for "Menu file not found"
+e2e_expect "$E2E_DIR/no-data"
 e2e_expect_exit 0
 tm kill-server
 

@@ -70,19 +70,19 @@ TEST_F(GridTest, AtMost2000Cells) {
 
 TEST_F(GridTest, LeavingTheScreenGeneratesTheGrid) {
   Typed(5);
-  EXPECT_TRUE(RunGrid("c3<Enter>r2<Enter>w100<Enter>h50<Enter>x1000<Enter>y2000<Enter><Esc>"));
+  EXPECT_TRUE(RunGrid("c3<Enter>r2<Enter>w100<Enter>h50<Enter>x1000<Enter>y2000<Enter><Esc>y"));
   EXPECT_EQ(wellField.grid, (GridSpec{3, 2, 100, 50, 1000, 2000}));
   EXPECT_EQ(wellField.observationPointCount, 6);
   EXPECT_EQ(wellField.observationPoint(6).name, "Grid# 6");
   EXPECT_DOUBLE_EQ(wellField.observationPoint(6).y, 2050);
   EXPECT_EQ(wellField.observationLayout, ObservationLayout::Grid);
 
-  // A smaller grid defined earlier replaces typed wells on every leaving;
-  // the slots behind the new count keep what they held.
+  // A smaller grid defined earlier replaces typed wells when the user says
+  // so; the slots behind the new count keep what they held.
   SetUp();
   Typed(5);
   wellField.grid = GridSpec{2, 2, 10, 10, 0, 0};
-  EXPECT_TRUE(RunGrid("<Esc>"));
+  EXPECT_TRUE(RunGrid("<Esc>y"));
   EXPECT_EQ(wellField.observationPointCount, 4);
   EXPECT_EQ(wellField.observationPoint(4).name, "Grid# 4");
   EXPECT_EQ(wellField.observationPoint(5).name, "T5");
@@ -114,6 +114,48 @@ TEST_F(GridTest, LeavingWithAHalfDefinedGridKeepsTheTypedPoints) {
   }
 }
 
+// Typed points (read from a project, or typed since the grid was deleted)
+// give way to the grid's cells only on Y; N keeps them and their layout.
+// Cells that replace cells, and no points at all, are not asked about.
+TEST_F(GridTest, LeavingAsksBeforeTheCellsReplaceTypedPoints) {
+  const std::string question = "Replace the 3 typed observation wells with the 441 grid points? (Y/N)";
+  struct Case {
+    ObservationLayout layout;
+    int typed;
+    const char* keys;
+    bool asked;
+    int count;  // afterwards
+  } cases[] = {
+      {ObservationLayout::Random, 3, "<Esc>n", true, 3},
+      {ObservationLayout::Unset, 3, "<Esc>xN", true, 3},  // other keys are ignored
+      {ObservationLayout::Random, 3, "<Esc>Y", true, 441},
+      {ObservationLayout::Grid, 3, "<Esc>", false, 441},
+      {ObservationLayout::Random, 0, "<Esc>", false, 441},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Typed(c.typed);
+    wellField.observationLayout = c.layout;
+    wellField.grid = GridSpec{21, 21, 10, 10, 0, 0};
+    const std::string keys = c.keys;
+    // The question while it waits: the script ends on it.
+    EXPECT_EQ(!RunGrid(keys.substr(0, 5)), c.asked) << keys;
+    EXPECT_EQ(Text(12, 1, 80).find(question) != std::string::npos, c.asked) << keys;
+    SetUp();
+    Typed(c.typed);
+    wellField.observationLayout = c.layout;
+    wellField.grid = GridSpec{21, 21, 10, 10, 0, 0};
+    EXPECT_TRUE(RunGrid(keys)) << keys;
+    EXPECT_EQ(wellField.observationPointCount, c.count) << keys;
+    const bool kept = c.count == c.typed;
+    EXPECT_EQ(wellField.observationLayout, kept ? c.layout : ObservationLayout::Grid) << keys;
+    if (kept) {
+      EXPECT_EQ(wellField.observationPoint(3).name, "T3") << keys;
+    }
+    EXPECT_EQ(wellField.grid, (GridSpec{21, 21, 10, 10, 0, 0})) << keys;
+  }
+}
+
 TEST_F(GridTest, MoreThan2000CellsRefusedKeepingTheValuesAndThePoints) {
   Typed(5);
   EXPECT_FALSE(RunGrid("c41<Enter>r50<Enter>w1<Enter>h1<Enter><Esc>"));
@@ -132,7 +174,7 @@ TEST_F(GridTest, MoreThan2000CellsRefusedKeepingTheValuesAndThePoints) {
 TEST_F(GridTest, DeleteRemovesEveryPointAndTheDefinition) {
   Typed(3);
   wellField.grid = GridSpec{2, 2, 10, 10, 0, 0};
-  EXPECT_TRUE(RunGrid("dn<Esc>"));  // N: the grid stays, and leaving makes its cells
+  EXPECT_TRUE(RunGrid("dn<Esc>y"));  // N: the grid stays, and leaving makes its cells
   EXPECT_EQ(wellField.observationPointCount, 4);
   EXPECT_FALSE(RunGrid("d"));
   EXPECT_NE(Text(24, 1, 80).find("DELETE all grid observation well data that has been entered [Y or N]: "),

@@ -152,7 +152,7 @@ TEST(GraphFileReader, StateAfterEachOutcome) {
   };
   const Case cases[] = {
       {"picker cancelled", true, "a.dat", "1 2\n", nullptr, true, false, 2},
-      {"file cannot be opened", false, nullptr, "", "File does not exist.  <press return>", true, false, 2},
+      {"file cannot be opened", false, nullptr, "", "File does not exist: missing.dat  <press return>", true, false, 2},
       {"read failure", false, "b.dat", "1 2\nx\n", "Error in reading file!!  File may not be proper format.", false,
        false, 0},
       {"no drawdown above 0", false, "c.dat", "1 0\n", "File will not plot.  Zero DrawDown on this well", false, true,

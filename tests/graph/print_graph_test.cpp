@@ -168,6 +168,24 @@ TEST_F(PrintTest, HeaderImageAndStatusGoToTheSpoolInOrder) {
   }
 }
 
+// Between two printed graphs the spool is moved away, then removed: each
+// next graph goes to a new kelo.prn, never into the file that was open.
+TEST_F(PrintTest, ASpoolMovedAwayOrRemovedIsMadeAnew) {
+  LoadSmallGraph();
+  OpenPrinterDevice(printerDevice, dir.path().string());
+  PrintGraph(graph, library, printerDevice, 1, "x.dat", false);
+  const std::string first = dir.read("kelo.prn");
+  ASSERT_EQ(first.substr(0, 2), "\x1b@");
+  std::filesystem::rename(dir.path() / "kelo.prn", dir.path() / "sent.prn");
+  PrintGraph(graph, library, printerDevice, 1, "x.dat", false);
+  EXPECT_EQ(dir.read("sent.prn"), first);
+  EXPECT_EQ(dir.read("kelo.prn").size(), first.size());
+  std::filesystem::remove(dir.path() / "kelo.prn");
+  PrintGraph(graph, library, printerDevice, 1, "x.dat", false);
+  EXPECT_EQ(dir.read("kelo.prn").size(), first.size());
+  EXPECT_EQ(dir.read("sent.prn"), first);
+}
+
 TEST_F(PrintTest, AnEmptyTitleIsFortyBlanks) {
   LoadSmallGraph();
   OpenPrinterDevice(printerDevice, dir.path().string());

@@ -128,7 +128,7 @@ TEST_F(ProjectDialogTest, LoadReplacesTheWellFieldOnlyFromAGoodFile) {
   expectUnchanged();
 
   EXPECT_FALSE(Run(LoadProject, "missing<Enter>"));
-  EXPECT_TRUE(Showed(12, " File does not exist.  <press return> "));
+  EXPECT_TRUE(Showed(12, " File does not exist: missing.kel  <press return> "));
   ASSERT_TRUE(Run(LoadProject, "missing<Enter><Enter>"));
   expectUnchanged();
 
@@ -150,6 +150,34 @@ TEST_F(ProjectDialogTest, LoadReplacesTheWellFieldOnlyFromAGoodFile) {
   EXPECT_TRUE(Showed(12, "ERROR! big.kel not loaded: Too large to read (more than 8 MB). <press return>"));
   ASSERT_TRUE(Run(LoadProject, "big<Enter><Enter>"));
   expectUnchanged();
+  // Refusals longer than the box's row are shown whole on more rows.
+  fs::create_directories(dir.path() / "projects" / "north-field");
+  dir.write("projects/north-field/too-many.kel", "Kelo well program\r\n  1\r\nPW\r\n 1 2 3 4\r\nRandom\r\n  2001\r\n");
+  dir.write("projects/north-field/typo.kel", "Kelo well program\r\n  1\r\nPW\r\n 1 2 5x0.000 4\r\n");
+  const struct {
+    const char* keys;
+    const char* ending;
+  } refusals[] = {
+      {"projects/north-field/too-many<Enter>", "must be 0 to 2000, not 2001. <press return>"},
+      {"projects/north-field/typo<Enter>", "\"5x0.000\" is not a number. <press return>"},
+  };
+  for (const auto& r : refusals) {
+    EXPECT_FALSE(Run(LoadProject, r.keys));
+    // The two rows inside the frame, joined again where the text was broken.
+    std::string shown;
+    for (int row = 12; row <= 13; ++row) {
+      std::string line;
+      for (int c = 2; c <= 79; ++c) line.push_back(static_cast<char>(vc.exhaustedPage().at(row, c).ch));
+      line.erase(0, line.find_first_not_of(' '));
+      line.erase(line.find_last_not_of(' ') + 1);
+      shown += (row == 12 ? "" : " ") + line;
+    }
+    EXPECT_EQ(vc.exhaustedPage().at(14, 1).ch, 0xD3) << shown;  // the box grown by a row
+    EXPECT_EQ(shown.rfind("ERROR! ", 0), 0u) << shown;
+    EXPECT_NE(shown.find(r.ending), std::string::npos) << shown;
+    ASSERT_TRUE(Run(LoadProject, std::string(r.keys) + "<Enter>"));
+    expectUnchanged();
+  }
 
   dir.write("good.kel",
             "Kelo well program\r\n  1\r\nNEW\r\n 1 2 3 4\r\nRandom\r\n  0\r\n 2\r\n 5\r\nUnconfined\r\n 10\r\n 0.2\r\n "

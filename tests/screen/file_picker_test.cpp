@@ -94,7 +94,15 @@ TEST_F(FilePickerTest, TypedNamesGetTheDefaultExtension) {
   const Case cases[] = {
       {"DATA.DAT<Enter>", "kel", "DATA.kel"},
       {"RESULT<Enter>", "xyz", "RESULT.xyz"},
-      {"wells.old.bak<Enter>", "kel", "wells.kel"},
+      // Only the default extension or a DOS one (at most three characters)
+      // after the last dot is replaced; any other is part of the name.
+      {"wells.old.bak<Enter>", "kel", "wells.old.kel"},
+      {"site.2024.kel<Enter>", "kel", "site.2024.kel"},
+      {"site.2024<Enter>", "kel", "site.2024.kel"},
+      {"WELLS.KEL<Enter>", "kel", "WELLS.kel"},
+      {"wells.<Enter>", "kel", "wells.kel"},
+      {"notes.text<Enter>", "dat", "notes.text.dat"},
+      {".wells<Enter>", "kel", ".wells.kel"},
       {"../wells<Enter>", "kel", "../wells.kel"},
       {"./wells<Enter>", "kel", "./wells.kel"},
       {"site.v2/wells.txt<Enter>", "dat", "site.v2/wells.dat"},
@@ -128,6 +136,10 @@ TEST_F(FilePickerTest, ATypedNameFindsAFileInAnotherLetterCase) {
   EXPECT_EQ(Pick("new<Enter>").name, "new.kel");
   dir.write("wells.kel", "");  // the exact name wins
   EXPECT_EQ(Pick("wells<Enter>").name, "wells.kel");
+  // A name that names a file as typed is taken as it is; a directory is no file.
+  dir.write("site.2024.txt", "");
+  EXPECT_EQ(Pick("site.2024.txt<Enter>").name, "site.2024.txt");
+  EXPECT_EQ(Pick("sub<Enter>").name, "sub.kel");
 }
 
 TEST_F(FilePickerTest, ListsDirectoriesThenFilesOfTheExtensionEachSorted) {

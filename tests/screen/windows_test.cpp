@@ -128,6 +128,64 @@ TEST_F(WindowsTest, DialogsWaitForTheirKeysAndPutTheScreenBack) {
   EXPECT_EQ(vc.page().cells, before);
 }
 
+// A text longer than its box takes the rows it needs, broken at blanks, the
+// box growing downwards (upwards at the foot of the screen); closing puts
+// the screen back. A text that fits keeps its one row.
+TEST_F(WindowsTest, ALongMessageIsShownWhole) {
+  const std::string text =
+      "ERROR! /home/user/projects/north/site.kel line 9: number of observation points must be 0 to 2000, "
+      "not 2001. <press return>";
+  vc.key(Key::Enter);
+  MessageBox(1, 11, 80, 13, text);
+  EXPECT_EQ(vc.page().cells, before);
+
+  // Look at the box while it waits: the script ends inside the wait.
+  EXPECT_THROW(MessageBox(1, 11, 80, 13, text), platform::ScriptExhausted);
+  vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
+  EXPECT_EQ(vc.text(11, 1, 1), "\xD6");
+  EXPECT_EQ(vc.text(12, 1, 1), "\xBA");
+  EXPECT_EQ(vc.text(13, 1, 1), "\xBA");
+  EXPECT_EQ(vc.text(14, 1, 1), "\xD3");  // the bottom frame one row lower
+  const std::string shown = vc.text(12, 2, 78) + vc.text(13, 2, 78);
+  EXPECT_NE(shown.find("must be 0 to"), std::string::npos) << shown;
+  EXPECT_NE(vc.text(13, 2, 78).find("2000, not 2001. <press return>"), std::string::npos) << shown;
+
+  EXPECT_THROW(NoticeBox(1, 23, 80, 25, text), platform::ScriptExhausted);
+  vc.page() = vc.exhaustedPage();        // as the user saw it while the key was awaited
+  EXPECT_EQ(vc.text(22, 1, 1), "\xDA");  // no room below: grown upwards
+  EXPECT_NE(vc.text(24, 2, 78).find("not 2001. <press return>"), std::string::npos);
+
+  const std::vector<std::string_view> expected = {"one two", "three", "abcdefg", "hij"};
+  EXPECT_EQ(WrapText("one two  three abcdefghij", 7), expected);
+  EXPECT_EQ(WrapText(" fits ", 7), std::vector<std::string_view>{" fits "});
+}
+
+// A note that waits for no key: two seconds, or less when a key comes,
+// which it leaves unread.
+TEST_F(WindowsTest, StatusNoteNeedsNoKey) {
+  struct NoteConsole : platform::VirtualConsole {
+    void delay(int milliseconds) override {
+      if (note.empty()) note = rowText(24);
+      VirtualConsole::delay(milliseconds);
+    }
+    std::string note;
+  } note;
+  platform::setConsole(note);
+  SetUpDisplay();
+  const platform::Page shown = note.page();
+  StatusNote("Report printed to ", "/srv/" + std::string(90, 'd') + "/kelo.prn");
+  EXPECT_EQ(note.note.substr(0, 22), "\xB3Report printed to ...");
+  EXPECT_EQ(note.note.substr(70), "/kelo.prn\xB3");
+  EXPECT_EQ(note.delays(), std::vector<int>(20, 100));
+  EXPECT_EQ(note.page().cells, shown.cells);
+  note.resetCounters();
+  note.key(Key::Enter);
+  StatusNote("Graph printed to ", "kelo.prn");
+  EXPECT_TRUE(note.delays().empty());
+  EXPECT_EQ(note.pendingKeys(), 1u);
+  platform::setConsole(vc);
+}
+
 TEST_F(WindowsTest, DialogTextsAndColours) {
   // Look at the box while it waits: the script ends inside the wait.
   EXPECT_THROW(MessageBox(1, 11, 80, 13, std::string(85, 'm')), platform::ScriptExhausted);

@@ -237,6 +237,32 @@ TEST_F(ReportTest, SpoolFileThatCannotBeOpenedIsNamed) {
   EXPECT_NE(dir.read("missing/kelo.prn").find("Results:"), std::string::npos);
 }
 
+// The spool moved away (as after `lp -o raw kelo.prn && mv ...`) or removed
+// between two reports: the next report goes to a new kelo.prn, not into the
+// file that was open. After each report a note says where it went, for two
+// seconds (StatusNote).
+TEST_F(ReportTest, ASpoolMovedAwayOrRemovedIsMadeAnew) {
+  auto report = [&] {
+    vc.resetCounters();
+    test::TypeKeys(vc, "Field<Enter>y");
+    RunAction(run, {RunOutput::Printer, Pacing::Stepping});
+    EXPECT_EQ(vc.delays(), std::vector<int>(20, 100));
+  };
+  report();
+  const std::string first = dir.read("kelo.prn");
+  ASSERT_NE(first.find("Results:"), std::string::npos);
+  fs::rename(spool, dir.path() / "sent.prn");
+  report();
+  EXPECT_EQ(dir.read("sent.prn"), first);
+  EXPECT_EQ(dir.read("kelo.prn").size(), first.size());
+  fs::remove(spool);
+  report();
+  EXPECT_EQ(dir.read("kelo.prn").size(), first.size());
+  report();  // the same file again: appended
+  EXPECT_EQ(dir.read("kelo.prn").size(), 2 * first.size());
+  EXPECT_EQ(dir.read("sent.prn"), first);
+}
+
 TEST_F(ReportTest, FailedPrintingSaysTheReportIsIncomplete) {
   {
     // A file size limit makes every write past 10 bytes fail (EFBIG).
@@ -451,6 +477,42 @@ TEST_F(RunTest, SelectWellScrollsThroughTwelvePoints) {
   EXPECT_EQ(SelectObservationPoint(wellField), 12);  // Down on the last stays there
   test::TypeKeys(vc, "<Down><Down><Home><Enter>");
   EXPECT_EQ(SelectObservationPoint(wellField), 1);
+}
+
+// Among many points: PgDn and PgUp move by the ten rows shown, End goes to
+// the last, and typing the first characters of a name goes to it.
+TEST_F(RunTest, SelectWellPagesAndFindsTypedNames) {
+  wellField.observationPointCount = 0;
+  for (int i = 1; i <= 441; ++i) AddPoint(("Grid# " + std::to_string(i)).c_str(), i, 0);
+  auto row = [&](int r) { return ExhaustedRow(7 + r).substr(14, 10); };
+  struct Case {
+    const char* keys;
+    int chosen;
+    const char* firstRow;  // the name on the list's first row
+  } cases[] = {
+      {"<PgDn>", 11, "Grid# 11  "},
+      {"<PgDn><PgDn><PgUp>", 11, "Grid# 11  "},
+      {"<Down><Down><PgDn>", 13, "Grid# 11  "},
+      {"<End>", 441, "Grid# 432 "},
+      {"<End><PgUp>", 431, "Grid# 422 "},
+      {"<End><PgDn><Home>", 1, "Grid# 1   "},
+      {"<PgUp>", 1, "Grid# 1   "},
+      {"Grid# 221", 221, "Grid# 212 "},
+      {"grid# 22", 22, "Grid# 13  "},  // letters in either case
+      {"Grid# 4<Down>Grid# 40", 40, "Grid# 31  "},
+  };
+  for (const Case& c : cases) {
+    test::TypeKeys(vc, std::string(c.keys) + "<Enter>");
+    EXPECT_EQ(SelectObservationPoint(wellField), c.chosen) << c.keys;
+    test::TypeKeys(vc, c.keys);
+    EXPECT_THROW(SelectObservationPoint(wellField), ScriptExhausted);
+    EXPECT_EQ(row(1), c.firstRow) << c.keys;
+  }
+  EXPECT_EQ(vc.errorTones(), 0);
+  // A name that begins with nothing typed beeps and stays.
+  test::TypeKeys(vc, "<Down>Q<Enter>");
+  EXPECT_EQ(SelectObservationPoint(wellField), 2);
+  EXPECT_EQ(vc.errorTones(), 1);
 }
 
 TEST_F(RunTest, ElevationOfZ) {
