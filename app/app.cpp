@@ -96,7 +96,7 @@ void OperatingSystemShell(Program& program) {
   SetCursorVisible(true);
   WriteText(kReturnHint);
   WriteLineEnd();
-  platform::console().runShell(kShellStartLine);  // a shell that does not start is not reported
+  platform::InstalledConsole().runShell(kShellStartLine);  // a shell that does not start is not reported
   SetCursorVisible(false);
   window.close();
   platform::ChangeDirectory(platform::StartDirectory());
@@ -149,7 +149,7 @@ void Shutdown(Program& program) {
   SetWindow(1, 1, 80, 25);
   ClearWindow();
   platform::ChangeDirectory(platform::StartDirectory());
-  platform::console().closeDisplay();
+  platform::InstalledConsole().closeDisplay();
 }
 
 // After "Menu file not found": where the program looked and how to mend it.

@@ -366,19 +366,19 @@ std::uint8_t GraphicsScreen::planeByte(std::size_t offset) const {
 GraphicsResult GraphicsLibrary::open(int& driver, int& mode) {
   if (driver != kDetectAdapter && driver != kVgaAdapter) return report(GraphicsResult::InvalidDriver);
   if (driver == kVgaAdapter && mode != kVgaHighMode) return report(GraphicsResult::InvalidMode);
-  if (!platform::console().canShowPictures()) return report(GraphicsResult::NoHardware);
+  if (!platform::InstalledConsole().canShowPictures()) return report(GraphicsResult::NoHardware);
   if (!vgaHighModeRegistered()) return report(GraphicsResult::DriverNotRegistered);
   screen_->resetDefaults();
   screen_->clear();
   open_ = true;
-  platform::console().showPicture(screen_.get());
+  platform::InstalledConsole().showPicture(screen_.get());
   driver = kVgaAdapter;
   mode = kVgaHighMode;
   return report(GraphicsResult::Ok);
 }
 
 void GraphicsLibrary::close() {
-  if (open_) platform::console().showPicture(nullptr);
+  if (open_) platform::InstalledConsole().showPicture(nullptr);
   open_ = false;
   report(GraphicsResult::Ok);
 }

@@ -9,7 +9,7 @@ namespace {
 Console* activeConsole = nullptr;
 }
 
-Console& console() {
+Console& InstalledConsole() {
   if (activeConsole == nullptr) {
     std::fputs("kelo: internal error: no console installed\n", stderr);
     std::abort();
@@ -17,6 +17,6 @@ Console& console() {
   return *activeConsole;
 }
 
-void setConsole(Console& c) { activeConsole = &c; }
+void InstallConsole(Console& c) { activeConsole = &c; }
 
 }  // namespace kelo::platform

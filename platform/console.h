@@ -117,7 +117,7 @@ class Console {
 
 // The console in use. Start-up (or a test) installs one before anything is
 // drawn.
-Console& console();
-void setConsole(Console& c);
+Console& InstalledConsole();
+void InstallConsole(Console& c);
 
 }  // namespace kelo::platform

@@ -101,7 +101,7 @@ void ShowPages(platform::TextReader& reader, const HelpHeading& heading) {
 
 void ShowHelp(const std::string& name) {
   // Whoever called leaves with the cursor and text colours it had.
-  platform::Page& page = platform::console().page();
+  platform::Page& page = platform::InstalledConsole().page();
   const int cursorRow = page.cursorRow, cursorColumn = page.cursorColumn;
   const bool cursorVisible = page.cursorVisible;
   const std::uint8_t attr = TextAttr();

@@ -21,10 +21,10 @@ namespace {
 
 ScreenState state;
 
-platform::Page& page() { return platform::console().page(); }
+platform::Page& ConsolePage() { return platform::InstalledConsole().page(); }
 
 void ScrollWindowUp() {
-  platform::Page& p = page();
+  platform::Page& p = ConsolePage();
   const TextWindow& w = state.window;
   for (int row = w.top; row < w.bottom; ++row) {
     for (int column = w.left; column <= w.right; ++column) p.at(row, column) = p.at(row + 1, column);
@@ -33,7 +33,7 @@ void ScrollWindowUp() {
 }
 
 void NewLine() {
-  platform::Page& p = page();
+  platform::Page& p = ConsolePage();
   state.wrapPending = false;
   p.cursorColumn = state.window.left;
   if (p.cursorRow >= state.window.bottom) {
@@ -47,24 +47,24 @@ void NewLine() {
 }  // namespace
 
 void SetUpDisplay() {
-  platform::DisplayKind kind = platform::console().openDisplay();
+  platform::DisplayKind kind = platform::InstalledConsole().openDisplay();
   colorSetInUse = kind == platform::DisplayKind::Color ? ColorSetKind::Color : ColorSetKind::Mono;
   schemeInUse = colorSetInUse == ColorSetKind::Color ? ColorSet : MonoSet;
   // Setting the text mode clears the screen.
-  page().cells.fill({' ', 7});
+  ConsolePage().cells.fill({' ', 7});
   state = ScreenState{};
-  page().cursorRow = 1;
-  page().cursorColumn = 1;
+  ConsolePage().cursorRow = 1;
+  ConsolePage().cursorColumn = 1;
 }
 
 const ScreenState& CurrentScreenState() { return state; }
 
-void Beep() { platform::console().errorTone(); }
-void Bell() { platform::console().bell(); }
+void Beep() { platform::InstalledConsole().errorTone(); }
+void Bell() { platform::InstalledConsole().bell(); }
 
 void WriteAt(Position at, std::uint8_t attr, std::string_view text) {
   if (text.size() > 255) text = text.substr(0, 255);
-  platform::Page& p = page();
+  platform::Page& p = ConsolePage();
   int index = (at.row - 1) * kScreenColumns + (at.column - 1);
   for (char ch : text) {
     if (index >= kScreenCells) break;
@@ -106,12 +106,12 @@ std::string CutFromLeft(std::string_view text, std::size_t width) {
   return cut;
 }
 
-void SetCursorVisible(bool visible) { page().cursorVisible = visible; }
+void SetCursorVisible(bool visible) { ConsolePage().cursorVisible = visible; }
 
-Key ReadKey() { return platform::console().readKey(); }
+Key ReadKey() { return platform::InstalledConsole().readKey(); }
 
 void CopyFromScreen(int row, int column, int count, ScreenCell* destination) {
-  const platform::Page& p = page();
+  const platform::Page& p = ConsolePage();
   int index = (row - 1) * kScreenColumns + (column - 1);
   for (int i = 0; i < count; ++i, ++index) {
     destination[i] = (index >= 0 && index < kScreenCells) ? p.cells[static_cast<std::size_t>(index)] : ScreenCell{};
@@ -119,7 +119,7 @@ void CopyFromScreen(int row, int column, int count, ScreenCell* destination) {
 }
 
 void CopyToScreen(const ScreenCell* source, int row, int column, int count) {
-  platform::Page& p = page();
+  platform::Page& p = ConsolePage();
   int index = (row - 1) * kScreenColumns + (column - 1);
   for (int i = 0; i < count; ++i, ++index) {
     if (index >= 0 && index < kScreenCells) p.cells[static_cast<std::size_t>(index)] = source[i];
@@ -132,8 +132,8 @@ void SetWindow(int left, int top, int right, int bottom) {
   if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right || top > bottom) return;
   state.window = TextWindow{left, top, right, bottom};
   state.wrapPending = false;
-  page().cursorRow = top;
-  page().cursorColumn = left;
+  ConsolePage().cursorRow = top;
+  ConsolePage().cursorColumn = left;
 }
 
 void SetWindow(const TextWindow& w) { SetWindow(w.left, w.top, w.right, w.bottom); }
@@ -146,7 +146,7 @@ void SetTextBackground(int color) {
 void SetTextColor(int color) { state.textAttr = static_cast<std::uint8_t>((state.textAttr & 0x70) | (color & 0x8F)); }
 
 void ClearWindow() {
-  platform::Page& p = page();
+  platform::Page& p = ConsolePage();
   for (int row = state.window.top; row <= state.window.bottom; ++row) {
     for (int column = state.window.left; column <= state.window.right; ++column)
       p.at(row, column) = {' ', state.textAttr};
@@ -158,16 +158,16 @@ void ClearWindow() {
 
 void GotoXY(int column, int row) {
   if (column < 1 || row < 1 || column > state.window.width() || row > state.window.height()) return;
-  page().cursorRow = state.window.top + row - 1;
-  page().cursorColumn = state.window.left + column - 1;
+  ConsolePage().cursorRow = state.window.top + row - 1;
+  ConsolePage().cursorColumn = state.window.left + column - 1;
   state.wrapPending = false;
 }
 
-int WhereX() { return page().cursorColumn - state.window.left + 1; }
-int WhereY() { return page().cursorRow - state.window.top + 1; }
+int WhereX() { return ConsolePage().cursorColumn - state.window.left + 1; }
+int WhereY() { return ConsolePage().cursorRow - state.window.top + 1; }
 
 void WriteText(std::string_view text) {
-  platform::Page& p = page();
+  platform::Page& p = ConsolePage();
   for (char ch : text) {
     if (state.wrapPending) NewLine();
     p.at(p.cursorRow, p.cursorColumn) = {static_cast<std::uint8_t>(ch), state.textAttr};

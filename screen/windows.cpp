@@ -98,7 +98,7 @@ void OpenWindow(FrameStyle style, std::uint8_t frameAttr, std::uint8_t insideAtt
 }
 
 void CloseWindow(SavedWindow& saved) {
-  platform::Page& p = platform::console().page();
+  platform::Page& p = platform::InstalledConsole().page();
   int row = p.cursorRow, column = p.cursorColumn;
   RestoreBox(saved.cells, saved.left, saved.top, saved.width, saved.height);
   SetWindow(saved.previousLeft, saved.previousTop, saved.previousRight, saved.previousBottom);
@@ -200,8 +200,8 @@ void StatusNote(std::string_view before, std::string_view utf8Name) {
   ScopedWindow box(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 1, 23, 80, 25);
   WriteLine({1, kCentred}, Attr(SystemStatusText), text);
   // A key ends the note at once and is left for whatever comes next.
-  for (int waited = 0; waited < kShownFor && !platform::console().keyWaiting(); waited += kStep)
-    platform::console().delay(kStep);
+  for (int waited = 0; waited < kShownFor && !platform::InstalledConsole().keyWaiting(); waited += kStep)
+    platform::InstalledConsole().delay(kStep);
 }
 
 bool AskYesNo(int left, int top, int right, int bottom, std::string_view question) {

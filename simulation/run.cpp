@@ -122,11 +122,11 @@ class ScreenOutput {
       Put(1, 10, "<Press Return>");
       return ReadKey() != Key::Escape;
     }
-    if (platform::console().keyWaiting()) {
+    if (platform::InstalledConsole().keyWaiting()) {
       ReadKey();
       return false;
     }
-    platform::console().delay(kContinuousPause);
+    platform::InstalledConsole().delay(kContinuousPause);
     return true;
   }
 
@@ -146,7 +146,7 @@ class PrinterSink : public platform::ByteSink {
 // A key pressed while the header lists the points cuts the list short; the
 // key is taken so that it does not start a menu item afterwards.
 bool HeaderKeyPressed() {
-  if (!platform::console().keyWaiting()) return false;
+  if (!platform::InstalledConsole().keyWaiting()) return false;
   ReadKey();
   return true;
 }

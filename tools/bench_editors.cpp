@@ -55,7 +55,7 @@ void Fill(WellField& wellField, int count) {
 template <typename Script>
 void RunEditor(benchmark::State& state, Script script, int itemsPerRun) {
   platform::VirtualConsole vc;
-  platform::setConsole(vc);
+  platform::InstallConsole(vc);
   WellField wellField;
   std::string searchPattern;
   std::uint8_t fieldExit = 0;

@@ -23,7 +23,7 @@ using platform::VirtualConsole;
 class ColorActionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     std::ifstream menu(std::string(KELO_DATA_SOURCE_DIR) + "/kelo.MNI", std::ios::binary);
     std::ostringstream content;
     content << menu.rdbuf();

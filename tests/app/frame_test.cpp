@@ -51,7 +51,7 @@ constexpr const char* kMenuFile =
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     dir.write("kelo.MNI", kMenuFile);
   }
 
@@ -256,7 +256,7 @@ TEST_F(FrameTest, LettersWithoutAnItemBeep) {
 // character, a long path by its end.
 TEST(StatusPanel, ShowsFileNamesByCharacter) {
   VirtualConsole vc;
-  platform::setConsole(vc);
+  platform::InstallConsole(vc);
   SetUpDisplay();
   struct Case {
     std::string name;
@@ -282,7 +282,7 @@ TEST(StatusPanel, ShowsFileNamesByCharacter) {
 // where it looked and how to mend it.
 TEST(FrameStartUp, MissingMenuFileEndsQuietly) {
   VirtualConsole vc;
-  platform::setConsole(vc);
+  platform::InstallConsole(vc);
   test::TempDir dir;
   const std::string data = (dir.path() / "data").string();
   const char* given = std::getenv("KELO_DATA_DIR");

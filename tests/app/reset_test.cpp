@@ -14,7 +14,7 @@ namespace {
 
 class ResetTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::setConsole(vc); }
+  void SetUp() override { platform::InstallConsole(vc); }
   platform::VirtualConsole vc;
   Program program;
   WellField& wellField = program.wellField;

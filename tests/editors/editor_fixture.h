@@ -22,10 +22,10 @@ namespace kelo::test {
 class EditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     ResetWellFieldData(wellField);
-    LastFieldExit = 0;
-    SearchPattern.clear();
+    fieldExit = 0;
+    searchPattern.clear();
     menu_ = LoadMenuFile(std::string(KELO_DATA_SOURCE_DIR) + "/kelo.MNI");
     ASSERT_TRUE(menu_);
   }
@@ -62,11 +62,11 @@ class EditorTest : public ::testing::Test {
   bool Contains(int row, std::string_view text) const { return Text(row, 1, 80).find(text) != std::string::npos; }
 
   platform::VirtualConsole vc;
-  // What the editors work on, under the names the program gave them.
+  // What the editors work on.
   WellField wellField;
-  std::string SearchPattern;
-  std::uint8_t LastFieldExit = 0;
-  EditorContext editing{wellField, SearchPattern, LastFieldExit};
+  std::string searchPattern;
+  std::uint8_t fieldExit = 0;
+  EditorContext editing{wellField, searchPattern, fieldExit};
 
  private:
   static PickList* Find(Menu& menu, ActionCode code) {

@@ -28,7 +28,7 @@ constexpr int kUnconfinedColumn = 11 + 40;  // unconfined: inside from column 12
 class EntryScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     std::filesystem::copy_file(std::filesystem::path(KELO_DATA_SOURCE_DIR) / "kelo.MNI", dir.path() / "kelo.MNI");
   }
 

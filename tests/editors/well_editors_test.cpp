@@ -412,7 +412,7 @@ TEST_F(WellEditorsTest, FieldExitBytes) {
   EXPECT_DOUBLE_EQ(wellField.pumpingWell(1).x, 56);
   EXPECT_DOUBLE_EQ(wellField.pumpingWell(1).y, 7);
   EXPECT_DOUBLE_EQ(wellField.pumpingWell(1).discharge, 8);
-  EXPECT_EQ(LastFieldExit, 1);
+  EXPECT_EQ(fieldExit, 1);
 }
 
 TEST_F(WellEditorsTest, WhichExitByteEachNumberFieldUses) {

@@ -166,7 +166,7 @@ TEST(GraphFileReader, StateAfterEachOutcome) {
   for (const Case& c : cases) {
     TempDir dir;
     RecordingConsole vc;
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
     platform::TextReader earlier;
     earlier.openText("old.dat", "5 6\n7 8");

@@ -23,7 +23,7 @@ namespace kelo::test {
 class GraphScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(console);
+    platform::InstallConsole(console);
     SetUpDisplay();
     library.forgetRegistrations();
     ASSERT_EQ(RegisterGraphicsResources(library), 0);

@@ -14,7 +14,7 @@ namespace {
 class GraphicsResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(console);
+    platform::InstallConsole(console);
     library.forgetRegistrations();
   }
   void TearDown() override { library.close(); }

@@ -18,7 +18,7 @@ namespace kelo::test {
 class GraphicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(console);
+    platform::InstallConsole(console);
     library.forgetRegistrations();
     ASSERT_GE(library.registerDriver(graphics::BuiltInEgaVgaDriver()), 0);
     ASSERT_GE(library.registerFont(graphics::BuiltInSmallFont()), 0);

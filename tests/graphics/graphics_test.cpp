@@ -57,7 +57,7 @@ TEST_F(GraphicsTest, OpeningDetectsVgaShowsThePictureAndRestoresTheDefaults) {
 
 TEST(GraphicsOpening, FailsWithoutPicturesOrDriverAndWithWrongRequests) {
   platform::VirtualConsole console;
-  platform::setConsole(console);
+  platform::InstallConsole(console);
   graphics::GraphicsLibrary library;
   struct Case {
     const char* what;

@@ -144,7 +144,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class NavigationTest : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
     platform::SetStartDirectory(dir.path().string());
     tree = LoadMenuFile(dir.write("nav.mni", kMenuFile).string());

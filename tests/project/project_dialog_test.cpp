@@ -23,7 +23,7 @@ using platform::ScriptExhausted;
 class ProjectDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
     platform::SetStartDirectory(platform::CurrentDirectory());
     ResetWellFieldData(wellField);

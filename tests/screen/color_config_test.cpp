@@ -53,7 +53,7 @@ class ColorConfigTest : public ::testing::Test {
 
   void UseDisplay(DisplayKind kind) {
     vc = std::make_unique<VirtualConsole>(kind);
-    platform::setConsole(*vc);
+    platform::InstallConsole(*vc);
     SetUpDisplay();
     colorConfigPath = (dir.path() / "kelo.sys").string();
   }

@@ -28,7 +28,7 @@ constexpr int kScreenColumn = 13, kScreenRow = 7;
 class FieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
     OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 10, 5, 70, 10, window);
   }

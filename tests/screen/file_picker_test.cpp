@@ -24,7 +24,7 @@ using platform::ScriptExhausted;
 class FilePickerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
     start = platform::CurrentDirectory();
     platform::SetStartDirectory(start);

@@ -29,7 +29,7 @@ std::string Lines(int n) {
 class HelpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
     platform::SetStartDirectory(dir.path().string());
     // Something under the windows, an inner current window, the cursor in

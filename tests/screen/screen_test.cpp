@@ -17,7 +17,7 @@ using platform::VirtualConsole;
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
   }
   VirtualConsole vc;
@@ -27,7 +27,7 @@ TEST_F(ScreenTest, DisplayKindChoosesTheDefaultSet) {
   EXPECT_EQ(colorSetInUse, ColorSetKind::Color);
   EXPECT_EQ(schemeInUse, ColorSet);
   VirtualConsole mono(platform::DisplayKind::Monochrome);
-  platform::setConsole(mono);
+  platform::InstallConsole(mono);
   SetUpDisplay();
   EXPECT_EQ(colorSetInUse, ColorSetKind::Mono);
   EXPECT_EQ(schemeInUse, MonoSet);

@@ -15,7 +15,7 @@ using platform::VirtualConsole;
 class WindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
     // Something to cover: every cell different.
     for (int i = 0; i < platform::kScreenCells; ++i) {
@@ -170,7 +170,7 @@ TEST_F(WindowsTest, StatusNoteNeedsNoKey) {
     }
     std::string note;
   } note;
-  platform::setConsole(note);
+  platform::InstallConsole(note);
   SetUpDisplay();
   const platform::Page shown = note.page();
   StatusNote("Report printed to ", "/srv/" + std::string(90, 'd') + "/kelo.prn");
@@ -183,7 +183,7 @@ TEST_F(WindowsTest, StatusNoteNeedsNoKey) {
   StatusNote("Graph printed to ", "kelo.prn");
   EXPECT_TRUE(note.delays().empty());
   EXPECT_EQ(note.pendingKeys(), 1u);
-  platform::setConsole(vc);
+  platform::InstallConsole(vc);
 }
 
 TEST_F(WindowsTest, DialogTextsAndColours) {

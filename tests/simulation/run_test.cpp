@@ -34,7 +34,7 @@ class RunTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
     ResetWellFieldData(wellField);
     // One well, one point, one step: 45.88 ft after a day.
