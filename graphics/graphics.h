@@ -236,8 +236,6 @@ class GraphicsScreen final : public platform::PictureSource {
   void bitmapText(int left, int top, std::string_view text, std::uint8_t colour);
   void strokedText(int left, int top, std::string_view text, std::uint8_t colour);
 
-  const FontTable* fonts_;
-  GraphicsResult* results_ = nullptr;
   std::array<std::uint8_t, static_cast<std::size_t>(kWidth) * kHeight> pixels_{};
   std::vector<platform::PictureLabel> labels_;
   int colour_ = 15;
@@ -248,6 +246,8 @@ class GraphicsScreen final : public platform::PictureSource {
   int size_ = 1;
   HorizontalJustify horizontal_ = HorizontalJustify::Left;
   VerticalJustify vertical_ = VerticalJustify::Top;
+  const FontTable* fonts_;               // the fonts text is drawn in
+  GraphicsResult* results_ = nullptr;    // where the text style's results go too
 };
 
 using platform::kPalette;  // the 16 colours pixels are shown in
