@@ -128,7 +128,9 @@ int Main(const std::vector<std::string>& arguments) {
     graph->add_option("--png", request.graph.png, "the picture to write, - for standard output")->required();
     graph->add_option("--title", request.graph.title, "the title above the graph (at most 60 characters)")
         ->check(TitleLength());
-    graph->add_flag("--reversed", request.graph.reversed, "the drawdown axis upside down (as F9 turns it)");
+    graph->add_flag("--reversed,!--no-reversed", request.graph.reversed,
+                    "the drawdown axis as F8 first shows it, the smallest drawdown at the bottom (the default); "
+                    "--no-reversed turns it the other way up, as F9 does");
 
     CLI::App* preview = app.add_subcommand(
         "preview", "Draw what the printer would print (the ESC/P bytes of kelo.prn), one PNG a page");

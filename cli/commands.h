@@ -46,7 +46,7 @@ struct GraphOptions {
   std::string file;  // the time-drawdown file
   std::string png;   // the picture, or "-" for standard output
   std::string title;
-  bool reversed = false;  // the drawdown axis upside down
+  bool reversed = true;  // the drawdown axis as F8 first shows it (Y-Reversed True): the smallest drawdown at the bottom
 };
 
 // Plots the time-drawdown file as the graph command of the menus draws it,

@@ -189,23 +189,35 @@ void GraphicsScreen::resetDefaults() {
 
 void GraphicsScreen::clear() {
   pixels_.fill(0);
+  inks_.fill(0);
+  drawings_ = 0;
   labels_.clear();
+}
+
+std::uint16_t GraphicsScreen::nextInk(LineStyle style) {
+  constexpr std::uint16_t kLatest = 0x3FFF;  // later ones weigh the same
+  if (drawings_ < kLatest) ++drawings_;
+  const std::uint16_t weight = style == LineStyle::Dotted ? 1 : 2;
+  return static_cast<std::uint16_t>(weight << 14 | drawings_);
 }
 
 void GraphicsScreen::setBackground(int colour) {
   if (colour >= 0 && colour < kColours) background_ = colour;
 }
 
-void GraphicsScreen::setPixel(int x, int y, int colour) { plot(x, y, static_cast<std::uint8_t>(colour & 15)); }
+void GraphicsScreen::setPixel(int x, int y, int colour) {
+  plot(x, y, static_cast<std::uint8_t>(colour & 15), nextInk(LineStyle::Solid));
+}
 
 void GraphicsScreen::line(int x1, int y1, int x2, int y2) {
   const auto c = static_cast<std::uint8_t>(colour_ & 15);
+  const std::uint16_t ink = nextInk(lineStyle_);
   if (lineStyle_ == LineStyle::Dotted)
     TraceLine(x1, y1, x2, y2, [&](int x, int y, long long step) {
-      if (step % kDottedPeriod == 0) plot(x, y, c);
+      if (step % kDottedPeriod == 0) plot(x, y, c, ink);
     });
   else
-    TraceLine(x1, y1, x2, y2, [&](int x, int y, long long) { plot(x, y, c); });
+    TraceLine(x1, y1, x2, y2, [&](int x, int y, long long) { plot(x, y, c, ink); });
 }
 
 void GraphicsScreen::rectangle(int left, int top, int right, int bottom) {
@@ -219,7 +231,11 @@ void GraphicsScreen::fill(int x, int y, int width, int height, std::uint8_t colo
   const int x0 = std::max(x, 0), x1 = std::min(x + width, kWidth);
   const int y0 = std::max(y, 0), y1 = std::min(y + height, kHeight);
   for (int row = y0; row < y1; ++row)
-    for (int col = x0; col < x1; ++col) pixels_[static_cast<std::size_t>(row) * kWidth + static_cast<std::size_t>(col)] = colour;
+    for (int col = x0; col < x1; ++col) {
+      const std::size_t at = static_cast<std::size_t>(row) * kWidth + static_cast<std::size_t>(col);
+      pixels_[at] = colour;
+      inks_[at] = 0;  // text: a console showing cells writes it as characters
+    }
 }
 
 GraphicsResult GraphicsScreen::setTextStyle(int font, TextDirection direction, int size) {
@@ -332,9 +348,10 @@ void GraphicsScreen::strokedText(int left, int top, std::string_view text, std::
       }
       const auto here = toScreen(origin, p);
       if (penDown)
-        TraceLine(last.first, last.second, here.first, here.second, [&](int px, int py, long long) { plot(px, py, colour); });
+        TraceLine(last.first, last.second, here.first, here.second,
+                  [&](int px, int py, long long) { plot(px, py, colour, 0); });
       else
-        plot(here.first, here.second, colour);
+        plot(here.first, here.second, colour, 0);
       last = here;
       penDown = true;
     }

@@ -221,22 +221,36 @@ class GraphicsScreen final : public platform::PictureSource {
   // drawn again over the same box in the same direction replaces the one
   // there.
   std::span<const platform::PictureLabel> labels() const override { return labels_; }
+  // How much each pixel's ink matters when the picture is shown as
+  // character cells: 0 for a pixel cleared or drawn by a text (the texts
+  // are in labels()); a dotted line's pixels weigh less than a solid
+  // line's, and among lines of one style the one drawn later weighs more.
+  // So a curve drawn last wins over the frame, the frame over a dotted
+  // grid, and any line over text.
+  std::span<const std::uint16_t> inks() const override { return inks_; }
   // The display memory as the printer reads it: the first bit plane, bit 0
   // of each pixel's colour number, 80 bytes a row, bit 7 of a byte the
   // leftmost pixel. Offsets past the end read 0.
   std::uint8_t planeByte(std::size_t offset) const;
 
  private:
-  void plot(int x, int y, std::uint8_t colour) {
+  void plot(int x, int y, std::uint8_t colour, std::uint16_t ink) {
     if (static_cast<unsigned>(x) < static_cast<unsigned>(kWidth) &&
-        static_cast<unsigned>(y) < static_cast<unsigned>(kHeight))
-      pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = colour;
+        static_cast<unsigned>(y) < static_cast<unsigned>(kHeight)) {
+      const std::size_t at = static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x);
+      pixels_[at] = colour;
+      inks_[at] = ink;
+    }
   }
+  // The ink weight of the next drawing operation in the given style.
+  std::uint16_t nextInk(LineStyle style);
   void fill(int x, int y, int width, int height, std::uint8_t colour);
   void bitmapText(int left, int top, std::string_view text, std::uint8_t colour);
   void strokedText(int left, int top, std::string_view text, std::uint8_t colour);
 
   std::array<std::uint8_t, static_cast<std::size_t>(kWidth) * kHeight> pixels_{};
+  std::array<std::uint16_t, static_cast<std::size_t>(kWidth) * kHeight> inks_{};
+  std::uint16_t drawings_ = 0;  // drawing operations since the last clear, for the ink weights
   std::vector<platform::PictureLabel> labels_;
   int colour_ = 15;
   int background_ = 0;

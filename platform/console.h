@@ -67,6 +67,13 @@ class PictureSource {
   virtual int background() const = 0;
   // The texts drawn on the picture, in the order drawn.
   virtual std::span<const PictureLabel> labels() const { return {}; }
+  // For a console that shows the picture as character cells, one colour a
+  // cell: how much each pixel's ink matters, row by row like pixels(). 0 is
+  // no ink (never drawn, or a pixel of one of the labels, which such a
+  // console writes as characters instead); of two inks in one cell the
+  // higher wins the cell. Empty: every pixel not in the background colour
+  // is ink of equal weight.
+  virtual std::span<const std::uint16_t> inks() const { return {}; }
 
  protected:
   ~PictureSource() = default;

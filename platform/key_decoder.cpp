@@ -42,6 +42,12 @@ constexpr BuiltIn kBuiltIn[] = {
 };
 
 bool IsFinal(char32_t c) { return c >= 0x40 && c <= 0x7E; }
+// The second character of ESC P (device control), ESC ] (operating system
+// command), ESC ^ (privacy message), ESC _ (application program command)
+// and ESC X (start of string): a string up to its terminator follows.
+bool IsStringIntroducer(char32_t c) { return c == 'P' || c == ']' || c == '^' || c == '_' || c == 'X'; }
+constexpr char32_t kBel = 0x07;
+constexpr char32_t kStringTerminator = 0x9C;  // the one-character form of ESC backslash
 bool IsParameter(char32_t c) { return c >= 0x30 && c <= 0x3F; }
 bool IsIntermediate(char32_t c) { return c >= 0x20 && c <= 0x2F; }
 
@@ -111,7 +117,59 @@ void KeyDecoder::character(char32_t c, std::deque<Key>& out) {
   }
 }
 
+void KeyDecoder::stringCharacter(char32_t c, std::deque<Key>& out) {
+  if (string_ == StringState::Escape) {
+    string_ = StringState::None;
+    if (c == '\\') return;  // the end of the string
+    // ESC and anything else: the string was cut off, and a new sequence
+    // begins.
+    sequence_.assign(1, '\x1B');
+    feed(c, out);
+    return;
+  }
+  if (c == kEsc) {
+    string_ = StringState::Escape;
+  } else if (c == kStringTerminator || (c == kBel && stringIntroducer_ == ']')) {
+    string_ = StringState::None;
+  } else if (c < 0x20) {
+    // No reply holds a control character: this is a key, and the string
+    // was none.
+    string_ = StringState::None;
+    feed(c, out);
+  } else {
+    string_ = StringState::Body;
+  }
+}
+
+void KeyDecoder::feedBytes(std::string_view bytes, std::deque<Key>& out) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > bytes.size()) {
+      ++i;
+      continue;
+    }
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    bool whole = true;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      whole = whole && (next & 0xC0) == 0x80;
+      c = c << 6 | (next & 0x3F);
+    }
+    if (!whole) {
+      ++i;
+      continue;
+    }
+    feed(c, out);
+    i += length;
+  }
+}
+
 void KeyDecoder::feed(char32_t c, std::deque<Key>& out) {
+  if (string_ != StringState::None) {
+    stringCharacter(c, out);
+    return;
+  }
   if (skipping_) {
     if (IsFinal(c)) {
       skipping_ = false;
@@ -148,6 +206,13 @@ void KeyDecoder::feed(char32_t c, std::deque<Key>& out) {
   }
   if (longer) return;
 
+  if (sequence_.size() == 2 && IsStringIntroducer(c)) {
+    // A string, which only a terminal sends, in answer to a query.
+    sequence_.clear();
+    string_ = StringState::Opened;
+    stringIntroducer_ = c;
+    return;
+  }
   if (sequence_.size() == 2 && c != '[' && c != 'O') {
     // ESC and a key that starts no sequence: the Escape key, typed just
     // before the other.
@@ -175,6 +240,16 @@ void KeyDecoder::feed(char32_t c, std::deque<Key>& out) {
 
 void KeyDecoder::flush(std::deque<Key>& out) {
   skipping_ = false;
+  if (string_ != StringState::None) {
+    // Nothing came after ESC and the introducer: they were typed, Escape and
+    // a character. A string cut short is dropped.
+    if (string_ == StringState::Opened) {
+      out.push_back(Key::Escape);
+      character(stringIntroducer_, out);
+    }
+    string_ = StringState::None;
+    return;
+  }
   if (sequence_.empty()) return;
   if (sequence_.size() == 1) {
     out.push_back(Key::Escape);

@@ -5,7 +5,12 @@
 // and application cursor mode, vt220 "ESC [ n ~", the Linux console's
 // "ESC [ [ A" to "ESC [ [ E", rxvt, PuTTY), plus whatever the terminal's own
 // description adds. Any other escape sequence is swallowed whole: no part of
-// it reaches the program as a character.
+// it reaches the program as a character. So are the strings that terminals
+// answer queries with, however late they come: control sequences such as
+// the device attributes "ESC [ ? 6 2 ; 4 c", and the device control,
+// operating system, privacy and application program strings (ESC P, ESC ],
+// ESC ^, ESC _, ESC X), such as kitty's "ESC _ G i = 3 1 ; O K ESC \", up to
+// their string terminator (ESC \ or, for ESC ], also BEL).
 #pragma once
 
 #include <deque>
@@ -29,11 +34,14 @@ class KeyDecoder {
   // One character from the terminal, as a Unicode code point (ASCII for the
   // bytes of a sequence); the keys it completes are appended to `out`.
   void feed(char32_t c, std::deque<Key>& out);
+  // Bytes from the terminal in UTF-8, one character at a time; bytes that
+  // are no UTF-8 are dropped.
+  void feedBytes(std::string_view bytes, std::deque<Key>& out);
   // No further input came within the wait after an ESC: a lone ESC is the
   // Escape key, a sequence cut short is dropped.
   void flush(std::deque<Key>& out);
-  // Waiting for the rest of an escape sequence?
-  bool inSequence() const { return !sequence_.empty() || skipping_; }
+  // Waiting for the rest of an escape sequence or string?
+  bool inSequence() const { return !sequence_.empty() || skipping_ || string_ != StringState::None; }
 
   // How long to wait for the rest of a sequence once ESC has come. The bytes
   // of one key arrive together; a person typing Esc and then another key
@@ -50,8 +58,15 @@ class KeyDecoder {
   bool isPrefixOfLonger(std::string_view bytes) const;
 
   std::vector<Entry> table_;  // the terminal's own first, then the built-in forms
+  void stringCharacter(char32_t c, std::deque<Key>& out);
+
   std::string sequence_;      // the sequence read so far, from its ESC
   bool skipping_ = false;     // an overlong sequence: dropping bytes up to its end
+  // Within a string (ESC P, ESC ], ESC ^, ESC _, ESC X up to ESC \): what
+  // came last, dropped as it comes.
+  enum class StringState { None, Opened, Body, Escape };
+  StringState string_ = StringState::None;
+  char32_t stringIntroducer_ = 0;
 };
 
 }  // namespace kelo::platform

@@ -1,12 +1,13 @@
-// Turns the graphics screen into something a terminal can show, through
-// libchafa. The terminal's abilities are told by its environment: kitty or
-// iTerm2 images and sixels show the picture at full resolution; elsewhere
-// (and always inside tmux) it becomes a grid of Unicode block symbols in
-// colour. This file only renders: the terminal console writes the results.
+// Turns the graphics screen into something a terminal can show. The
+// terminal's abilities are told by its environment (libchafa's terminal
+// database): kitty and iTerm2 images and sixels show the picture at full
+// resolution; elsewhere (and always inside tmux) it becomes a grid of
+// character cells, one colour a cell, drawn from the picture's own pixels so
+// that thin lines keep their colour and place. This file only renders: the
+// terminal console writes the results.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,17 +32,27 @@ struct CellPixels {
 };
 CellPixels TerminalCellPixels(int fd);
 
-// One character cell of a picture in symbols mode: draw `symbol` in the
-// foreground colour on the background colour. The colours come both as
-// 0xRRGGBB and as the nearest of the 16 PC colours.
+// The characters a picture is drawn with in symbols mode: braille patterns
+// (2 x 4 dots a cell), the quadrant block elements (2 x 2; for the Linux
+// console, whose fonts have them) or ASCII look-alikes (2 x 2; without a
+// UTF-8 locale).
+enum class SymbolSet { Braille, Blocks, Ascii };
+
+// One character cell of a picture in symbols mode: `symbol` in the PC
+// colour `fgColour` on `bgColour` (0 to 15).
 struct SymbolCell {
   wchar_t symbol = L' ';
   char utf8[5] = {' ', 0, 0, 0, 0};
-  std::uint32_t fg = 0;
-  std::uint32_t bg = 0;
   std::uint8_t fgColour = 0;
   std::uint8_t bgColour = 0;
 };
+
+// The picture on `columns` x `rows` cells. Each cell's background is the
+// picture's background; its foreground is the colour of the ink that
+// matters most in it (PictureSource::inks); its dots are that colour's
+// pixels of ink, at the set's resolution. A cell without ink is a blank,
+// and so is every pixel of a label: the labels are written as characters.
+std::vector<SymbolCell> DrawSymbols(const PictureSource& screen, int columns, int rows, SymbolSet set);
 
 // One character of a picture's text written over the picture in symbols
 // mode, where text of a few pixels is unreadable: at (row, column) from 0,
@@ -53,38 +64,37 @@ struct LabelCell {
   std::uint8_t colour = 0;
 };
 
-// Where the labels go on `columns` x `rows` cells covering the picture:
+// Where the labels go on `columns` x `rows` cells covering the picture,
+// over the drawing `beneath` (the cells of DrawSymbols; empty: all blank):
 // each at the cells nearest to its box, a horizontal text along the row
 // through the box's middle, centred on it; a vertical one down the column
-// through its middle, one character per row, reading upward. A label that
-// would touch one placed before it (no blank cell between them) moves to
-// the next line of cells on the side of its middle; when that is taken too
-// it is left out, unless it ends a run of labels (the next one differs in
-// direction or size, or lies on neither its row nor its column): then it
-// takes the place of those it touches, so that numbers along an axis show
-// the first and the last. Characters beyond the cells are left out.
-std::vector<LabelCell> PlaceLabels(std::span<const PictureLabel> labels, int columns, int rows);
+// through its middle, one character per row, read from the top. A label
+// goes on blank cells, on the nearest line of cells or else the next one on
+// the side of its middle, and no label touches another (a blank cell
+// between them). Where neither line offers that, a label within a run of
+// labels (the next one has the same direction and size and lies on its row
+// or its column, as numbers along an axis) is left out; one on its own, or
+// the last of a run, goes on the line where it covers fewer cells of the
+// drawing, or else takes the place of the labels it touches, so that the
+// numbers along an axis show the first and the last. Characters beyond the
+// cells are left out.
+std::vector<LabelCell> PlaceLabels(std::span<const PictureLabel> labels, int columns, int rows,
+                                   std::span<const SymbolCell> beneath = {});
 
 class PictureRenderer {
  public:
   explicit PictureRenderer(PictureMode mode);
-  ~PictureRenderer();
-  PictureRenderer(const PictureRenderer&) = delete;
-  PictureRenderer& operator=(const PictureRenderer&) = delete;
 
   PictureMode mode() const { return mode_; }
 
-  // Symbols mode: `unicode` false keeps to ASCII symbols (no UTF-8 locale);
-  // `colours` false draws in foreground and background only (a monochrome
-  // terminal). Both true by default.
-  void setSymbolOptions(bool unicode, bool colours);
+  // Symbols mode: the characters to draw with (braille unless told).
+  void setSymbolSet(SymbolSet set) { symbolSet_ = set; }
   // Pixel modes: the size of a character cell in pixels, so that the image
-  // covers exactly the cells asked for (sixels depend on it). Without it the
-  // image is made 8 x 20 pixels a cell, never smaller than the screen.
-  void setCellPixels(CellPixels cell);
+  // fits the cells asked for. Without it a cell counts as 8 x 20 pixels.
+  void setCellPixels(CellPixels cell) { cell_ = cell; }
 
   // Renders the whole screen onto `columns` x `rows` character cells. False
-  // when chafa could not render.
+  // when there is nothing to render onto.
   bool render(const PictureSource& screen, int columns = 80, int rows = 25);
 
   // Symbols mode: the cells, row by row from the top left.
@@ -96,27 +106,34 @@ class PictureRenderer {
   }
 
   // Pixel modes: the bytes that put the image at the top left corner of the
-  // terminal, written after the text page has been refreshed; and the bytes
-  // that take it away again (they clear the terminal's screen: the page
-  // must then be drawn again in full, e.g. clearok(curscr) in ncurses).
-  // The image leaves the terminal's cursor elsewhere than ncurses believes;
-  // keep the cursor hidden while it shows. Sixels are as many pixels as
-  // they are, so give sixels the real cell size (setCellPixels) or the image
-  // may reach past the page. A kitty image is raw RGBA, about 1.7 MB for
-  // 80 x 25 cells: render and write it only when the picture has changed.
+  // terminal, written after the text page has been refreshed. The image is
+  // the picture in its 16 colours, at one pixel a pixel where the cells
+  // hold it (else scaled down, keeping every line), filled out with the
+  // background to the cells' width, and it never makes the terminal
+  // scroll: a kitty image leaves the cursor where it was; a sixel or iTerm2
+  // image, after which the terminal puts the cursor below it, ends above
+  // the last row. A new image replaces the one shown without removing it
+  // first (kitty by its number; the others cover it whole).
+  // The bytes that take it away clear the terminal's screen: the page must
+  // then be drawn again in full (clearok(curscr) in ncurses).
   const std::string& imageBytes() const { return imageBytes_; }
   const std::string& removeBytes() const { return removeBytes_; }
+  // The image itself: its size in pixels and its colours as shown, row by
+  // row (0 to 15, the screen's colour 0 already the background colour).
+  int imageWidth() const { return imageWidth_; }
+  int imageHeight() const { return imageHeight_; }
+  const std::vector<std::uint8_t>& image() const { return shown_; }
 
  private:
-  struct Chafa;
   PictureMode mode_;
-  bool unicode_ = true;
-  bool colours_ = true;
+  SymbolSet symbolSet_ = SymbolSet::Braille;
   CellPixels cell_{};
-  std::unique_ptr<Chafa> chafa_;
   int columns_ = 0;
   int rows_ = 0;
+  int imageWidth_ = 0;
+  int imageHeight_ = 0;
   std::vector<SymbolCell> cells_;
+  std::vector<std::uint8_t> shown_;  // the image's colour numbers, row by row
   std::string imageBytes_;
   std::string removeBytes_;
 };

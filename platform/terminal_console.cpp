@@ -17,12 +17,12 @@
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "platform/cp437.h"
 #include "platform/replace_file.h"
 #include "platform/terminal_picture.h"
+#include "platform/terminal_query.h"
 
 namespace kelo::platform {
 
@@ -235,8 +235,7 @@ DisplayKind TerminalConsole::openDisplay() {
   utf8_ = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   // What pictures the terminal takes, asked (if need be) while the terminal
   // is still in its own modes, before curses takes it.
-  std::optional<PictureChoice> pictures;
-  if (!painter_) pictures = ChoosePictureMode();
+  const PictureChoice pictures = ChoosePictureMode();
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     std::fputs("kelo: cannot use this terminal (check TERM)\n", stderr);
     std::exit(1);
@@ -253,6 +252,8 @@ DisplayKind TerminalConsole::openDisplay() {
   meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   loadTerminalKeys();
+  // Keys typed while the terminal was being asked are the first keys.
+  decoder_.feedBytes(pictures.typedAhead, pending_);
   leaveok(stdscr, FALSE);
   NoteProgramMode();
 
@@ -261,27 +262,37 @@ DisplayKind TerminalConsole::openDisplay() {
   color_ = false;
   if (wantColor && start_color() == OK) {
     brightColors_ = COLORS >= 16 && COLOR_PAIRS >= 129;
+    brightBackgrounds_ = brightColors_ && COLOR_PAIRS >= 257;
     if (!brightColors_) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    for (int bg = 0; bg < 8; ++bg) {
+    for (int bg = 0; bg < (brightBackgrounds_ ? 16 : 8); ++bg) {
       for (int fg = 0; fg < (brightColors_ ? 16 : 8); ++fg) {
         short pair = PairFor(fg, bg, brightColors_);
         if (pair == 0) continue;
         short cf = static_cast<short>(kPcToCurses[fg & 7] + ((fg & 8) && brightColors_ ? 8 : 0));
-        init_pair(pair, cf, kPcToCurses[bg]);
+        short cb = static_cast<short>(kPcToCurses[bg & 7] + (bg & 8));
+        init_pair(pair, cf, cb);
       }
     }
     color_ = true;
   }
   repaintAll_ = true;
   shownCursor_ = -1;
-  if (pictures) InstallTerminalPictures(*this, *pictures);
+  // Symbols: braille dots where the locale has them, but the block elements
+  // on the Linux console, whose fonts lack braille; ASCII without UTF-8.
+  const char* term = std::getenv("TERM");
+  const bool linuxConsole = term != nullptr && std::strncmp(term, "linux", 5) == 0;
+  const SymbolSet symbols = !utf8_ ? SymbolSet::Ascii : linuxConsole ? SymbolSet::Blocks : SymbolSet::Braille;
+  painter_ = std::make_unique<TerminalPicture>(
+      pictures.mode, symbols,
+      [this](int row, int column, wchar_t symbol, int fg, int bg) { drawPictureCell(row, column, symbol, fg, bg); });
+  picturesPossible_ = pictures.canShow;
   checkSize();
   return color_ ? DisplayKind::Color : DisplayKind::Monochrome;
 }
 
 void TerminalConsole::closeDisplay() {
   if (!open_) return;
-  if (pictureShown_ && eraser_) eraser_();
+  if (pictureShown_ && painter_) painter_->erase();
   pictureShown_ = false;
   curs_set(1);
   displayIsOpen = 0;
@@ -345,17 +356,24 @@ void TerminalConsole::drawPictureCell(int row, int column, wchar_t symbol, int f
   attr_t attrs = A_NORMAL;
   short pair = 0;
   if (color_ && brightColors_) {
-    // The pairs have the eight dark backgrounds only: a light background is
-    // drawn as the foreground of a reversed pair (a light foreground on it
-    // then shows in its dark form).
-    if (background >= 8) {
+    // Without pairs for light backgrounds, a light background is drawn as
+    // the foreground of a reversed pair (a light foreground on it then
+    // shows in its dark form).
+    if (foreground < 0) foreground = background;
+    if (background >= 8 && !brightBackgrounds_) {
       pair = PairFor(background, foreground & 7, true);
       attrs |= A_REVERSE;
     } else {
       pair = PairFor(foreground, background, true);
     }
+  } else if (color_ && foreground < 0 && background >= 8) {
+    // A blank whose background is all that shows: the light colour as the
+    // bold foreground of a reversed pair, which eight-colour terminals show
+    // bright.
+    pair = PairFor(background & 7, 0, false);
+    attrs |= A_REVERSE | A_BOLD;
   } else if (color_) {
-    pair = PairFor(foreground, background & 7, false);
+    pair = PairFor(foreground & 15, background & 7, false);
     if (foreground & 8) attrs |= A_BOLD;
   }
   if (utf8_) {
@@ -394,7 +412,7 @@ void TerminalConsole::present() {
         curs_set(0);
         shownCursor_ = 0;
       }
-      painter_(*picture_, full);
+      painter_->paint(*picture_, full);
       pictureShown_ = true;
       repaintAll_ = false;
     }
@@ -489,7 +507,7 @@ void TerminalConsole::bell() { beep(); }
 bool TerminalConsole::runShell(std::string_view message) {
   const char* shell = std::getenv("SHELL");
   if (shell == nullptr || shell[0] == '\0') shell = "/bin/sh";
-  if (pictureShown_ && eraser_) eraser_();
+  if (pictureShown_ && painter_) painter_->erase();
   pictureShown_ = false;
   def_prog_mode();
   endwin();
@@ -563,7 +581,7 @@ bool TerminalConsole::canShowPictures() { return open_ && picturesPossible_ && (
 
 void TerminalConsole::showPicture(const PictureSource* screen) {
   if (screen == nullptr && pictureShown_) {
-    if (eraser_) eraser_();
+    if (painter_) painter_->erase();
     pictureShown_ = false;
     repaintAll_ = true;
     clearok(curscr, TRUE);
@@ -571,10 +589,5 @@ void TerminalConsole::showPicture(const PictureSource* screen) {
   picture_ = screen;
 }
 
-void TerminalConsole::setPicturePainter(PicturePainter painter, PictureEraser eraser, bool canShow) {
-  painter_ = std::move(painter);
-  eraser_ = std::move(eraser);
-  picturesPossible_ = canShow;
-}
 
 }  // namespace kelo::platform

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
+#include <memory>
 
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 
 namespace kelo::platform {
+
+class TerminalPicture;  // platform/terminal_picture.h
 
 // How a PC text attribute shows on a terminal without colours: a background
 // as reverse video, the intensity bit as bold, blinking as blinking. Dark
@@ -46,32 +48,21 @@ class TerminalConsole : public Console {
   bool canShowPictures() override;
   void showPicture(const PictureSource* screen) override;
 
-  // How pictures reach the terminal; openDisplay installs the painter of
-  // terminal_picture.h unless one was set before. Called from present()
-  // while a picture is shown; `full` asks for a complete repaint. The hook
-  // returns true when it painted.
-  using PicturePainter = std::function<bool(const PictureSource& screen, bool full)>;
-  using PictureEraser = std::function<void()>;
-  void setPicturePainter(PicturePainter painter, PictureEraser eraser, bool canShow);
-
-  // For the painter (terminal_picture.cpp): what the terminal can show, and
-  // one character cell of a picture at (row, column), counted from 1, in PC
-  // colours 0-15 through the colour pairs of the text page.
-  bool unicode() const { return utf8_; }
-  bool colours() const { return color_; }
-  void drawPictureCell(int row, int column, wchar_t symbol, int foreground, int background);
-
  private:
   bool pollInput(bool wait);  // reads one character from the terminal; false when none came
   void loadTerminalKeys();
   void presentPage();
   bool checkSize();
   void drawCell(int row, int column, const Cell& cell);
+  // One character cell of a picture at (row, column), counted from 1, in PC
+  // colours 0-15.
+  void drawPictureCell(int row, int column, wchar_t symbol, int foreground, int background);
 
   bool open_ = false;
   bool utf8_ = false;
   bool color_ = false;
   bool brightColors_ = false;
+  bool brightBackgrounds_ = false;  // pairs for the light backgrounds of pictures too
   bool tooSmall_ = false;
   bool repaintAll_ = true;
   int shownCursor_ = -1;  // curses cursor visibility last set
@@ -80,8 +71,7 @@ class TerminalConsole : public Console {
   std::deque<Key> pending_;
   const PictureSource* picture_ = nullptr;
   bool pictureShown_ = false;
-  PicturePainter painter_;
-  PictureEraser eraser_;
+  std::unique_ptr<TerminalPicture> painter_;  // how pictures reach the terminal
   bool picturesPossible_ = false;
 };
 

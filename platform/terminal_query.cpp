@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <utility>
 
 #include "platform/replace_file.h"
 
@@ -58,26 +59,37 @@ GraphicsSetting GraphicsSettingOf(std::string_view value) {
 
 TerminalAnswers ParseTerminalAnswers(std::string_view bytes) {
   TerminalAnswers answers;
-  for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
-    if (bytes[i] != '\x1b') continue;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
     const std::string_view rest = bytes.substr(i);
-    if (rest.starts_with("\x1b_G")) {
-      // ESC _ G <keys> ; <message> ESC backslash: OK or an error name.
+    if (rest.starts_with("\x1b_")) {
+      // ESC _ <command> ESC backslash; kitty's: G <keys> ; <message>, the
+      // message OK or an error name.
       const std::size_t stop = rest.find("\x1b\\");
-      const std::string_view body = rest.substr(3, stop == std::string_view::npos ? rest.size() : stop - 3);
+      if (stop == std::string_view::npos) {
+        answers.keys += rest;
+        break;
+      }
+      const std::string_view body = rest.substr(2, stop - 2);
       const std::size_t semicolon = body.find(';');
-      if (stop != std::string_view::npos && semicolon != std::string_view::npos &&
+      if (body.starts_with("G") && semicolon != std::string_view::npos &&
           body.substr(0, semicolon).find("i=31") != std::string_view::npos && body.substr(semicolon + 1) == "OK")
         answers.kitty = true;
-    } else if (rest.starts_with("\x1b[?")) {
+      i += stop + 2;
+      continue;
+    }
+    if (rest.starts_with("\x1b[?")) {
       bool sixels = false;
       std::size_t end = 0;
       if (DeviceAttributes(bytes, i + 3, sixels, end)) {
         answers.sixels = answers.sixels || sixels;
         answers.complete = true;
-        i = end - 1;
+        i = end;
+        continue;
       }
     }
+    answers.keys += bytes[i];
+    ++i;
   }
   return answers;
 }
@@ -122,22 +134,23 @@ PictureChoice ChoosePictureMode(const std::vector<std::string>& environment, con
   for (const std::string& entry : environment) {
     if (!entry.starts_with("KELO_GRAPHICS=")) continue;
     switch (GraphicsSettingOf(std::string_view(entry).substr(14))) {
-      case GraphicsSetting::Kitty: return {true, PictureMode::Kitty};
-      case GraphicsSetting::Sixels: return {true, PictureMode::Sixels};
-      case GraphicsSetting::Symbols: return {true, PictureMode::Symbols};
-      case GraphicsSetting::None: return {false, PictureMode::Symbols};
+      case GraphicsSetting::Kitty: return {true, PictureMode::Kitty, {}};
+      case GraphicsSetting::Sixels: return {true, PictureMode::Sixels, {}};
+      case GraphicsSetting::Symbols: return {true, PictureMode::Symbols, {}};
+      case GraphicsSetting::None: return {false, PictureMode::Symbols, {}};
       case GraphicsSetting::Detect: break;
     }
   }
   // tmux passes no image through; the Linux console shows none.
   for (const std::string& entry : environment)
-    if (entry.starts_with("TMUX=") || entry == "TERM=linux") return {true, PictureMode::Symbols};
+    if (entry.starts_with("TMUX=") || entry == "TERM=linux") return {true, PictureMode::Symbols, {}};
   const PictureMode known = DetectPictureMode(environment);
-  if (known != PictureMode::Symbols) return {true, known};
-  const TerminalAnswers answers = ParseTerminalAnswers(ask ? ask() : std::string());
-  if (answers.kitty) return {true, PictureMode::Kitty};
-  if (answers.sixels) return {true, PictureMode::Sixels};
-  return {true, PictureMode::Symbols};
+  if (known != PictureMode::Symbols) return {true, known, {}};
+  TerminalAnswers answers = ParseTerminalAnswers(ask ? ask() : std::string());
+  const PictureMode mode = answers.kitty    ? PictureMode::Kitty
+                           : answers.sixels ? PictureMode::Sixels
+                                            : PictureMode::Symbols;
+  return {true, mode, std::move(answers.keys)};
 }
 
 PictureChoice ChoosePictureMode() {

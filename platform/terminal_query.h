@@ -29,9 +29,14 @@ struct TerminalAnswers {
   bool kitty = false;     // the graphics query was answered OK
   bool sixels = false;    // the device attributes include 4
   bool complete = false;  // the device attributes have arrived
+  std::string keys;       // the bytes that answer nothing: keys typed meanwhile, in order
 };
 
-// Reads the answers out of the bytes the terminal sent back.
+// Reads the answers out of the bytes the terminal sent back. The answers
+// (the device attributes, and any application program command such as
+// kitty's "ESC _ G ... ESC \") are taken out whole; one cut short at the
+// end stays with the keys, where the key decoder drops it once the rest
+// has come.
 TerminalAnswers ParseTerminalAnswers(std::string_view bytes);
 
 // Sends the queries to the terminal on `out` and reads from `in` until the
@@ -43,10 +48,12 @@ std::string AskTerminal(int in, int out, int timeoutMs);
 struct PictureChoice {
   bool canShow = true;  // false: the setting "none", no pictures at all
   PictureMode mode = PictureMode::Symbols;
+  std::string typedAhead;  // keys that came while the terminal was asked (TerminalAnswers::keys)
 };
 
 // The choice for an environment ("NAME=value" entries); `ask` asks the
-// terminal and is called only when the environment does not settle it.
+// terminal and is called only when the environment does not settle it, and
+// what it reads besides the answers is kept as typed-ahead keys.
 PictureChoice ChoosePictureMode(const std::vector<std::string>& environment, const std::function<std::string()>& ask);
 
 // The same for this process and its terminal (standard input and output).

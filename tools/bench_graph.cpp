@@ -11,6 +11,10 @@
 //                         frame, grid and numbers alone, for comparison
 //   PrintScreenImage/M    the bit-image bands of a plotted screen in mode M
 //                         (6, the densest setting's bands, and 1)
+//   ShowDemo/P            the demo's plot made into what the terminal gets
+//                         on 80 x 25 cells of 8 x 20 pixels, for picture
+//                         mode P (0 symbols, 1 sixels, 2 kitty); the bytes
+//                         per second are those of the image
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -23,6 +27,7 @@
 #include "graph/print_graph.h"
 #include "graphics/graphics.h"
 #include "graphics/graphics_resources.h"
+#include "platform/picture.h"
 #include "platform/text_reader.h"
 #include "text/format.h"
 
@@ -94,12 +99,27 @@ void PrintScreenImage(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<long>(out.size()));
 }
 
+void ShowDemo(benchmark::State& state) {
+  Register();
+  auto screen = std::make_unique<graphics::GraphicsScreen>();
+  kelo::PlotGraph(*screen, Load(FileText(10, Curve::Smooth)), "Benchmark", true, GraphColours{15, 8, 1, 4, 9});
+  constexpr platform::PictureMode kModes[] = {platform::PictureMode::Symbols, platform::PictureMode::Sixels,
+                                              platform::PictureMode::Kitty};
+  platform::PictureRenderer renderer(kModes[state.range(0)]);
+  for (auto _ : state) {
+    renderer.render(*screen);
+    benchmark::DoNotOptimize(renderer.imageBytes().data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<long>(renderer.imageBytes().size()));
+}
+
 BENCHMARK(ReadGraphFile)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlotGraph)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlotNoisyGraph)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlotRandomGraph)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlotDemo)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintScreenImage)->Arg(6)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowDemo)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -18,6 +18,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   console-setup-linux hershey-fonts-data
   tmux netpbm dpkg-dev file
+  xvfb xterm xdotool imagemagick xfonts-base
 )
 
 install_packages() {

@@ -43,9 +43,12 @@ TEST(GraphCommandTest, ThePictureIsTheMenusPlot) {
   const std::string path = (dir.path() / "well.dat").string();
 
   // Without kelo.sys: the default colours.
+  // The drawdown axis as F8 first draws it (Y-Reversed True).
   Outcome o = Kelo({"graph", "well.dat", "--png", "graph.png", "--title", "Pumping test"});
   EXPECT_EQ(o.code, kExitSuccess) << o.err;
-  EXPECT_EQ(dir.read("graph.png"), graphics::EncodePng(*Plot(path, "Pumping test", false, ColoursOf(ColorSet))));
+  EXPECT_EQ(dir.read("graph.png"), graphics::EncodePng(*Plot(path, "Pumping test", true, ColoursOf(ColorSet))));
+  o = Kelo({"graph", "well.dat", "--png", "-", "--no-reversed"});
+  EXPECT_EQ(o.out, graphics::EncodePng(*Plot(path, "", false, ColoursOf(ColorSet))));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "kelo.sys"));  // not written
 
   // With kelo.sys: its graph colours (entries 13 to 17 of the colour half).

@@ -98,9 +98,32 @@ e2e_expect_exit() {
   grep -qE '(^| )echo( |$)' "$E2E_DIR/stty_after" || fail "terminal left without echo"
 }
 
-# Pictures in tmux are drawn in block elements (U+2580 to U+259F): how many
-# are on the screen.
-e2e_blocks() { e2e_screen | LC_ALL=C.UTF-8 grep -oP '[\x{2580}-\x{259F}]' | wc -l; }
+# Pictures in tmux are drawn in braille patterns (U+2800 to U+28FF), on the
+# Linux console in block elements (U+2580 to U+259F): how many of either are
+# on the screen.
+e2e_blocks() { e2e_screen | LC_ALL=C.UTF-8 grep -oP '[\x{2580}-\x{259F}\x{2800}-\x{28FF}]' | wc -l; }
+
+# How many picture symbols (as e2e_blocks counts them) the screen shows in
+# each foreground colour, by its SGR code ("31=785 34=355 94=87"): 30 to 37
+# are the dark colours, 90 to 97 the bright ones.
+e2e_symbol_colours() {
+  tm capture-pane -e -p -t kelo | perl -CSD -e '
+    my $fg = ""; my %n; local $/; $_ = <STDIN>;
+    while (/\G(?:\e\[([0-9;]*)m|(.))/gcs) {
+      if (defined $1) {
+        my @p = split /;/, ($1 eq "" ? "0" : $1);
+        while (@p) {
+          my $p = shift @p;
+          if ($p == 38 || $p == 48) { splice @p, 0, ($p[0] // 0) == 5 ? 2 : 4; next }
+          $fg = "" if $p == 0 || $p == 39;
+          $fg = $p if ($p >= 30 && $p <= 37) || ($p >= 90 && $p <= 97);
+        }
+      } elsif ($2 =~ /[\x{2580}-\x{259F}\x{2800}-\x{28FF}]/) {
+        $n{$fg}++;
+      }
+    }
+    print join(" ", map { "$_=$n{$_}" } sort keys %n), "\n";'
+}
 
 # The text page as the picture tests compare it: the screen without the
 # free-memory figure at the end of the title bar.

@@ -2,10 +2,12 @@
 graphics queries with a scripted reply, then opens the graph colour screen
 and reports what kelo wrote.
 
-usage: terminal_reply.py KELO WORKDIR REPLY [KELO_GRAPHICS]
+usage: terminal_reply.py KELO WORKDIR REPLY [KELO_GRAPHICS [HOW]]
 REPLY is sent (Python escapes allowed) when the device-attributes query
-comes; an empty REPLY plays a terminal that does not answer. Exits 0 and
-prints one word per finding, or exits 1 with the reason.
+comes; an empty REPLY plays a terminal that does not answer. HOW "late"
+sends it only after kelo has stopped waiting for it; "ahead" types Enter
+and F7 before it, while kelo waits, and then expects the F7 prompt. Exits 0
+and prints one word per finding, or exits 1 with the reason.
 """
 import fcntl
 import os
@@ -19,6 +21,7 @@ import time
 
 kelo, workdir, reply = sys.argv[1], sys.argv[2], sys.argv[3].encode().decode("unicode_escape").encode("latin-1")
 setting = sys.argv[4] if len(sys.argv) > 4 else ""
+how = sys.argv[5] if len(sys.argv) > 5 else ""
 
 env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": workdir, "TERM": "xterm-256color",
        "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
@@ -54,6 +57,11 @@ def pump(until, timeout=10.0):
         out += chunk
         if not replied and b"\x1b[c" in out:
             replied = True
+            if how == "ahead":
+                os.write(fd, b"\r\x1b[18~")  # Enter on the title screen, then F7
+                time.sleep(0.05)
+            if how == "late":
+                time.sleep(0.6)  # kelo waits 200 ms
             if reply:
                 os.write(fd, reply)
     return until is None
@@ -64,6 +72,19 @@ def fail(why):
     sys.exit(1)
 
 
+if how == "ahead":
+    if not pump(rb"Enter File Name"):
+        fail("the keys typed ahead were lost")
+    print("typed-ahead")
+    os.write(fd, b"\x1b")
+    time.sleep(0.3)
+    os.write(fd, b"\x1b[21~")  # F10
+    if not pump(rb"Quit\?"):
+        fail("no quit question")
+    os.write(fd, b"y")
+    pump(None, 5.0)
+    _, status = os.waitpid(pid, 0)
+    sys.exit(os.WEXITSTATUS(status))
 if not pump(rb"<press return>"):
     fail("no title screen")
 found = []
@@ -87,11 +108,12 @@ if not pump(rb"raph colors"):
     fail("no options menu")
 mark = len(out)
 os.write(fd, b"g")
-pump(rb"\x1bP[0-9;]*q|\xe2\x96[\x80-\x9f]|No Hardware detected", 10.0)
+symbols = rb"\xe2\x96[\x80-\x9f]|\xe2[\xa0-\xa3][\x80-\xbf]"  # block elements or braille
+pump(rb"\x1bP[0-9;]*q|" + symbols + rb"|No Hardware detected", 10.0)
 shown = out[mark:]
 if re.search(rb"\x1bP[0-9;]*q", shown):
     found.append("sixels")
-elif re.search(rb"\xe2\x96[\x80-\x9f]", shown):
+elif re.search(symbols, shown):
     found.append("symbols")
 elif b"No Hardware detected" in shown:
     found.append("none")

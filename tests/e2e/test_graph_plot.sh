@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The time-drawdown graph of the demo: F8 without a graph file says so; F7
 # reads demo.dat (typed in the file picker), F8 asks for a title and shows
-# the picture in block symbols with its texts readable as characters; a key
-# gives back the text page as it was. Printing it puts the bands in kelo.prn.
+# the picture in symbols, its lines in their colours and its texts readable
+# as characters; a key gives back the text page as it was. Printing it puts the bands in kelo.prn.
 source "$(dirname "$0")/lib.sh"
 
 e2e_prepare
@@ -33,11 +33,22 @@ e2e_expect "Time (days) x 10"
 e2e_expect "0.05"
 e2e_expect "1.50"
 screen="$(e2e_screen)"
-vertical="$(echo "$screen" | cut -c1 | tr -d '\n ')"
+vertical="$(echo "$screen" | LC_ALL=C.UTF-8 sed 's/^.\(.\).*/\1/' | tr -d '\n ')"
 case "$vertical" in
-  *"01x)tf(nwoDwarD"*) ;;
-  *) fail "the drawdown axis title is not written upward in column 1: $vertical" ;;
+  *"DrawDown(ft)x10"*) ;;
+  *) fail "the drawdown axis title does not read down column 2: $vertical" ;;
 esac
+
+# The lines keep their colours on the white background: the curve (light
+# blue, 94) in a cell of every column it crosses, the grid (red, 31), the
+# frame and border (blue, 34). The texts are no symbols.
+colours="$(e2e_symbol_colours)"
+count() { echo "$colours" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
+[ "$(count 94)" -ge 70 ] || fail "the curve shows in $(count 94) light blue cells: $colours"
+[ "$(count 31)" -ge 500 ] || fail "the grid shows in $(count 31) red cells: $colours"
+[ "$(count 34)" -ge 300 ] || fail "the frame shows in $(count 34) blue cells: $colours"
+[ -z "$(count 90)" ] || fail "text drawn as symbols: $colours"
+tm capture-pane -e -p -t kelo | grep -q $'\e\[[0-9;]*107m' || fail "no white background"
 
 e2e_keys x
 e2e_wait_for "Hot Keys"

@@ -69,6 +69,20 @@ const Case kCases[] = {
     {"a sequence broken by Return", "\x1B[1\r", {Enter}},
     {"a sequence broken by another ESC", "\x1B[1\x1B[A", {Up}},
     {"ESC [ alone", "\x1B[", {}},
+    // Replies to queries, however late they come: dropped whole.
+    {"kitty's graphics reply", "\x1B_Gi=31;OK\x1B\\", {}},
+    {"kitty's error reply between keys", "a\x1B_Gi=31;EINVAL:bad\x1B\\b", {C('a'), C('b')}},
+    {"a reply and then F7", "\x1B_Gi=31;OK\x1B\\\x1B[18~", {F7}},
+    {"the device attributes", "\x1B[?63;1;2;4;6;9;15;16;22;28c\r", {Enter}},
+    {"a device control string", "\x1BP1$r0;1m\x1B\\x", {C('x')}},
+    {"an operating system command ended by BEL", "\x1B]11;rgb:0000/0000/0000\x07y", {C('y')}},
+    {"an operating system command ended by ESC backslash", "\x1B]10;rgb:ffff/ffff/ffff\x1B\\", {}},
+    {"privacy message and start of string", "\x1B^secret\x1B\\\x1BXtext\x1B\\z", {C('z')}},
+    {"a long reply", "\x1B_G" + std::string(5000, 'A') + "\x1B\\q", {C('q')}},
+    {"a string cut short is dropped", "\x1B_Gi=31;O", {}},
+    {"a string broken by Return", "\x1B_Gab\r", {Enter}},
+    {"a string broken by another sequence", "\x1B_Gab\x1B[A", {Up}},
+    {"ESC P typed alone: Escape and P", "\x1BP", {Escape, C('P')}},
 };
 
 class KeyDecoderTest : public ::testing::TestWithParam<Case> {};

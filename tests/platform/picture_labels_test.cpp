@@ -37,7 +37,7 @@ TEST(PictureLabels, GoToTheNearestCells) {
       {"centred on its box's middle", {{300, 0, 40, 20, false, 3, "ab"}}, 0, 39, "ab", false},
       {"the row through the middle", {{0, 470, 8, 8, false, 3, "x"}}, 24, 0, "x", false},
       {"cut at the right edge", {{624, 0, 24, 8, false, 3, "abc"}}, 0, 78, "ab", false},
-      {"vertical, reading upward", {{1, 200, 8, 24, true, 3, "abc"}}, 10, 0, "cba", true},
+      {"vertical, read from the top", {{1, 200, 8, 24, true, 3, "abc"}}, 10, 0, "abc", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -74,6 +74,38 @@ TEST(PictureLabels, ALabelTouchingAnEarlierOneMovesOrIsLeftOut) {
   // A blank cell between them is enough.
   const std::string apart = Grid({{0, 0, 32, 8, false, 2, "abcd"}, {40, 0, 16, 8, false, 2, "ef"}})[0];
   EXPECT_EQ(apart.substr(0, 8), "abcd.ef.");
+}
+
+TEST(PictureLabels, GoOnBlankCellsWhereTheyCan) {
+  // The drawing beneath: rows 0 and 4 and column 0 inked all along, as
+  // axes and borders are.
+  std::vector<platform::SymbolCell> beneath(80 * 25);
+  for (int column = 0; column < 80; ++column) {
+    beneath[static_cast<std::size_t>(column)].symbol = L'\u2809';
+    beneath[static_cast<std::size_t>(4 * 80 + column)].symbol = L'\u2812';
+  }
+  for (int row = 0; row < 25; ++row) beneath[static_cast<std::size_t>(row * 80)].symbol = L'\u2847';
+  auto grid = [&](const std::vector<PictureLabel>& labels) {
+    std::vector<std::string> rows(25, std::string(80, '.'));
+    for (const LabelCell& c : platform::PlaceLabels(labels, 80, 25, beneath))
+      rows[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.column)] = static_cast<char>(c.ch);
+    return rows;
+  };
+  // On the inked row, 0.9 of the way down: to the blank row below.
+  EXPECT_EQ(grid({{100, 94, 16, 2, false, 2, "ab"}})[5].substr(12, 4), ".ab.");
+  // On its own with no blank row near (the top row): over the drawing all
+  // the same.
+  EXPECT_EQ(grid({{100, 2, 16, 2, false, 2, "ab"}})[0].substr(12, 4), ".ab.");
+  // Vertical, on the inked column: to the blank one beside it.
+  const std::vector<std::string> vertical = grid({{1, 200, 8, 24, true, 2, "up"}});
+  EXPECT_EQ(std::string() + vertical[10][1] + vertical[11][1], "up");
+  EXPECT_EQ(vertical[10][0], '.');
+  // A run along the inked row: those with no blank place are left out (the
+  // first would cover the inked column).
+  std::vector<PictureLabel> run;
+  for (int i = 0; i < 6; ++i) run.push_back({i * 40, 94, 40, 2, false, 2, std::to_string(i) + "0.00"});
+  EXPECT_EQ(grid(run)[5].substr(0, 32), ".....10.00.....30.00.....50.00..");
+  EXPECT_EQ(grid(run)[4].substr(0, 32), "................................");
 }
 
 TEST(PictureLabels, TheGraphicsScreenKeepsItsTexts) {

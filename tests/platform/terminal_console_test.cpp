@@ -17,10 +17,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "graphics/graphics.h"
 #include "platform/replace_file.h"
 #include "platform/staged_file.h"
 #include "support/test_support.h"
@@ -239,6 +241,52 @@ TEST(TerminalConsole, TheShellStartsOnAClearTerminal) {
   ASSERT_NE(fullScreenEnds, std::string::npos);
   const std::size_t cleared = child.output.find("\x1b[H\x1b[2J", fullScreenEnds);
   EXPECT_LT(cleared, line);
+}
+
+// A kitty image goes to the terminal once for each picture shown: presenting
+// an unchanged picture again sends nothing, a changed one replaces it.
+TEST(TerminalConsole, AnUnchangedPictureIsNotSentAgain) {
+  PtyChild child([](PtyChild& self) {
+    setenv("KELO_GRAPHICS", "kitty", 1);
+    auto screen = std::make_unique<graphics::GraphicsScreen>();
+    TerminalConsole console;
+    console.openDisplay();
+    screen->setBackground(15);
+    screen->setColour(4);
+    screen->line(0, 0, 639, 479);
+    console.showPicture(screen.get());
+    console.present();
+    console.present();
+    self.report('1');
+    console.readKey();  // presents too
+    screen->line(0, 479, 639, 0);
+    console.present();
+    console.present();
+    self.report('2');
+    console.readKey();
+    console.showPicture(nullptr);
+    console.present();
+    self.ready();
+    console.readKey();
+  });
+  ASSERT_TRUE(child.started());
+  auto images = [&] {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = child.output.find("\x1b_Ga=T,f=100", at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  ASSERT_EQ(child.waitReport(5s), '1');
+  child.pump(100ms);
+  EXPECT_EQ(images(), 1u);
+  child.type("x");
+  ASSERT_EQ(child.waitReport(5s), '2');
+  child.pump(100ms);
+  EXPECT_EQ(images(), 2u);
+  child.type("x");
+  ASSERT_TRUE(child.waitReady());
+  child.pump(100ms);
+  EXPECT_EQ(images(), 2u);
+  EXPECT_NE(child.output.find("\x1b_Ga=d,d=I,i=1,q=2\x1b\\"), std::string::npos);  // taken away
 }
 
 TEST(TerminalConsole, MonochromeLooks) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "platform/key_decoder.h"
 #include "platform/terminal_query.h"
 
 namespace kelo::test {
@@ -36,6 +38,45 @@ TEST(TerminalAnswers, AreReadFromTheReplies) {
     EXPECT_EQ(a.sixels, c.sixels);
     EXPECT_EQ(a.complete, c.complete);
   }
+}
+
+// The keys of a start-up: what the terminal sent while the query waited
+// (typed keys and answers mixed), then what came after, late answers among
+// it. The keys come out in the order typed, and no answer becomes a key.
+TEST(TerminalAnswers, KeysTypedMeanwhileAreKeptAndLateAnswersDropped) {
+  using enum Key;
+  struct Case {
+    const char* what;
+    std::string during, after;
+    bool kitty;
+    std::vector<Key> keys;
+  } cases[] = {
+      {"F7 typed before the answers", "\x1b[18~\x1b_Gi=31;OK\x1b\\\x1b[?62;4c", "", true, {F7}},
+      {"keys between the answers", "\x1b_Gi=31;OK\x1b\\ab\x1b[?62c", "\r", true,
+       {CharKey('a'), CharKey('b'), Enter}},
+      {"a key after the attributes in the same read", "\x1b[?62;4cq", "", false, {CharKey('q')}},
+      {"both answers late", "x", "\x1b_Gi=31;OK\x1b\\\x1b[?63;4c\r", false, {CharKey('x'), Enter}},
+      {"kitty's answer cut by the timeout", "\x1b_Gi=31;O", "K\x1b\\\x1b[?62c\x1b[19~", false, {F8}},
+      {"the attributes cut by the timeout", "\x1b[?6", "2;4c\x1b[19~", false, {F8}},
+      {"F7 cut by the timeout", "\x1b[1", "8~", false, {F7}},
+      {"a character beyond ASCII", "\xc3\xa9\x1b[?62c", "", false, {CharKey('\x82')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const platform::TerminalAnswers answers = platform::ParseTerminalAnswers(c.during);
+    EXPECT_EQ(answers.kitty, c.kitty);
+    platform::KeyDecoder decoder;
+    std::deque<Key> keys;
+    decoder.feedBytes(answers.keys, keys);
+    decoder.feedBytes(c.after, keys);
+    decoder.flush(keys);
+    EXPECT_EQ(std::vector<Key>(keys.begin(), keys.end()), c.keys);
+  }
+  // What ChoosePictureMode hands on.
+  const platform::PictureChoice choice =
+      platform::ChoosePictureMode({"TERM=xterm"}, [] { return std::string("\x1b[18~\x1b[?63;4c"); });
+  EXPECT_EQ(choice.mode, PictureMode::Sixels);
+  EXPECT_EQ(choice.typedAhead, "\x1b[18~");
 }
 
 TEST(PictureChoice, SettingThenEnvironmentThenTheTerminalsAnswer) {
