@@ -100,7 +100,6 @@ void PrintScreenImage(benchmark::State& state) {
 }
 
 void ShowDemo(benchmark::State& state) {
-  Register();
   auto screen = std::make_unique<graphics::GraphicsScreen>();
   kelo::PlotGraph(*screen, Load(FileText(10, Curve::Smooth)), "Benchmark", true, GraphColours{15, 8, 1, 4, 9});
   constexpr platform::PictureMode kModes[] = {platform::PictureMode::Symbols, platform::PictureMode::Sixels,
