@@ -33,7 +33,7 @@ void RunRealScreen(PickList& form, const EditorContext& editing, int column, con
   for (;;) {
     for (std::size_t i = 0; i < N; ++i) {
       const RealLine& line = lines[i];
-      ShowValue(column, static_cast<int>(i) + 1, 'R', aquifer.*line.value, line.shownWidth, line.shownDecimals);
+      ShowValue({static_cast<int>(i) + 1, column}, 'R', aquifer.*line.value, line.shownWidth, line.shownDecimals);
     }
     const std::uint8_t code = RunPickList(form);
     if (code >= N) break;  // Esc, or a line this screen does not know
@@ -65,12 +65,12 @@ void EditTimeSteps(PickList& form, const EditorContext& editing) {
   WellField& f = editing.field;
   PickListWindow window(form, "");
   for (;;) {
-    ShowValue(kTimeStepColumn, 1, 'I', f.stepCount, 9, 0);
-    ShowValue(kTimeStepColumn, 2, 'R', f.stepDays, 9, 4);
-    ShowValue(kTimeStepColumn, 3, 'R', f.stepMinutes, 20, 2);
+    ShowValue({1, kTimeStepColumn}, 'I', f.stepCount, 9, 0);
+    ShowValue({2, kTimeStepColumn}, 'R', f.stepDays, 9, 4);
+    ShowValue({3, kTimeStepColumn}, 'R', f.stepMinutes, 20, 2);
     const std::uint8_t code = RunPickList(form);
     if (code == 0) {
-      ReadCount(kTimeStepColumn, 1, 1, 100, 9, f.stepCount, editing.fieldExit);
+      ReadCount({1, kTimeStepColumn}, 1, 100, 9, f.stepCount, editing.fieldExit);
     } else if (code == 1) {
       ReadNumber({2, kTimeStepColumn}, 0.0001, 9999999, 9, 9, 0, 9, f.stepDays, "", editing.fieldExit);
       f.stepMinutes = f.stepDays * kMinutesPerDay;  // also after Esc

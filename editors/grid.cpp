@@ -18,7 +18,7 @@ namespace {
 constexpr int kValueColumn = 49;
 constexpr int kMaxCells = kMaxObservationPoints;
 
-void ReadCells(int row, int& count, std::uint8_t& fieldExit) { ReadCount(kValueColumn, row, 1, 1600, 9, count, fieldExit); }
+void ReadCells(int row, int& count, std::uint8_t& fieldExit) { ReadCount({row, kValueColumn}, 1, 1600, 9, count, fieldExit); }
 
 void ReadSpacing(int row, double& value, std::uint8_t& fieldExit) {
   ReadNumber({row, kValueColumn}, 1, 1000000, 1, 9, 0, 9, value, "", fieldExit);
@@ -78,12 +78,12 @@ void EditGrid(PickList& form, const EditorContext& editing) {
   std::uint8_t& exit = editing.fieldExit;
   PickListWindow window(form, "");
   for (bool done = false; !done;) {
-    ShowValue(kValueColumn, 1, 'I', g.columns, 9, 0);
-    ShowValue(kValueColumn, 2, 'I', g.rows, 9, 0);
-    ShowValue(kValueColumn, 3, 'R', g.spacingX, 9, 2);
-    ShowValue(kValueColumn, 4, 'R', g.spacingY, 9, 2);
-    ShowValue(kValueColumn, 5, 'R', g.firstCellX, 9, 2);
-    ShowValue(kValueColumn, 6, 'R', g.firstCellY, 9, 2);
+    ShowValue({1, kValueColumn}, 'I', g.columns, 9, 0);
+    ShowValue({2, kValueColumn}, 'I', g.rows, 9, 0);
+    ShowValue({3, kValueColumn}, 'R', g.spacingX, 9, 2);
+    ShowValue({4, kValueColumn}, 'R', g.spacingY, 9, 2);
+    ShowValue({5, kValueColumn}, 'R', g.firstCellX, 9, 2);
+    ShowValue({6, kValueColumn}, 'R', g.firstCellY, 9, 2);
     switch (RunPickList(form)) {
       case 0: ReadCells(1, g.columns, exit); break;
       case 1: ReadCells(2, g.rows, exit); break;

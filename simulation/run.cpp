@@ -32,20 +32,20 @@ std::string NamingText(std::string_view before, const std::string& name, std::st
 void ErrorMessage(const std::string& text) { MessageBox(1, 11, 80, 13, text); }
 
 // Writes inside the current full-width window, never past its right edge.
-void Put(int column, int row, std::string_view text) {
-  if (column > kInside) return;
-  WriteLine({row, column}, Attr(TextColor), text.substr(0, static_cast<std::size_t>(kInside - column + 1)));
+void Put(Position at, std::string_view text) {
+  if (at.column > kInside) return;
+  WriteLine(at, Attr(TextColor), text.substr(0, static_cast<std::size_t>(kInside - at.column + 1)));
 }
 
-void PutNumber(int column, int row, double value, int width, int decimals) {
+void PutNumber(Position at, double value, int width, int decimals) {
   char buffer[text::kFixedCapacity];
-  Put(column, row, std::string_view(buffer, text::WriteFixed(buffer, value, width, decimals)));
+  Put(at, std::string_view(buffer, text::WriteFixed(buffer, value, width, decimals)));
 }
 
 constexpr std::string_view kBlankRow = "                                                                              ";
 static_assert(kBlankRow.size() == kInside);
 
-void ClearRow(int row) { Put(1, row, kBlankRow); }
+void ClearRow(int row) { Put({row, 1}, kBlankRow); }
 
 std::string PaddedRow(std::string_view text) {
   std::string row(text);
@@ -62,9 +62,9 @@ class ScreenOutput {
 
   bool step(double time) {
     ClearRow(1);
-    Put(1, 1, "Time into simulation:   ");
-    PutNumber(24, 1, time, 15, 5);
-    Put(45, 1, " Days.");
+    Put({1, 1}, "Time into simulation:   ");
+    PutNumber({1, 24}, time, 15, 5);
+    Put({1, 45}, " Days.");
     return true;
   }
   bool point(const ObservationPoint& point) {
@@ -73,39 +73,39 @@ class ScreenOutput {
     ClearRow(7);
     // The dewatering of the point before does not stay under this one.
     ClearRow(8);
-    Put(1, 3, "          Drawdown at Observation point: ");
-    Put(42, 3, point.name);
-    Put(1, 4, "          Location --  X: ");
-    PutNumber(25, 4, point.x, 10, 1);
-    Put(45, 4, " Ft., Y: ");
-    PutNumber(55, 4, point.y, 10, 1);
-    Put(65, 4, " Ft.");
+    Put({3, 1}, "          Drawdown at Observation point: ");
+    Put({3, 42}, point.name);
+    Put({4, 1}, "          Location --  X: ");
+    PutNumber({4, 25}, point.x, 10, 1);
+    Put({4, 45}, " Ft., Y: ");
+    PutNumber({4, 55}, point.y, 10, 1);
+    Put({4, 65}, " Ft.");
     return true;
   }
   void invalid() { ErrorMessage(std::string(kInvalidAquiferText)); }
   bool well(const PumpingWell& well, double s) {
     ClearRow(6);
-    Put(1, 6, "               DrawDown caused by pumping well: ");
-    Put(49, 6, well.name);
-    Put(57, 6, " is: ");
-    PutNumber(64, 6, s, 12, 2);
-    Put(76, 6, " ft");
+    Put({6, 1}, "               DrawDown caused by pumping well: ");
+    Put({6, 49}, well.name);
+    Put({6, 57}, " is: ");
+    PutNumber({6, 64}, s, 12, 2);
+    Put({6, 76}, " ft");
     return Pause();
   }
   bool total(double s) {
     ClearRow(7);
-    Put(1, 7, "            Total DrawDown in Confined Aquifer: ");
-    PutNumber(47, 7, s, 20, 2);
-    Put(67, 7, " Ft.");
+    Put({7, 1}, "            Total DrawDown in Confined Aquifer: ");
+    PutNumber({7, 47}, s, 20, 2);
+    Put({7, 67}, " Ft.");
     return Pause();
   }
   bool waterTable(const WaterTableResult& r) {
     ClearRow(8);
-    if (r.dewatered) Put(1, 8, "          Aquifer is dewatered");
+    if (r.dewatered) Put({8, 1}, "          Aquifer is dewatered");
     ClearRow(9);
-    Put(1, 9, "            Total Drawdown correct for water Table: ");
-    PutNumber(53, 9, r.drawdown, 12, 2);
-    Put(65, 9, " Ft.");
+    Put({9, 1}, "            Total Drawdown correct for water Table: ");
+    PutNumber({9, 53}, r.drawdown, 12, 2);
+    Put({9, 65}, " Ft.");
     if (!Pause()) return false;
     if (pacing_ == Pacing::Stepping) ClearRow(9);
     return true;
@@ -119,7 +119,7 @@ class ScreenOutput {
   // taken here: left for the main loop, Enter would start the run again.
   bool Pause() {
     if (pacing_ == Pacing::Stepping) {
-      Put(1, 10, "<Press Return>");
+      Put({10, 1}, "<Press Return>");
       return ReadKey() != Key::Escape;
     }
     if (platform::InstalledConsole().keyWaiting()) {
@@ -290,7 +290,7 @@ RunEnd DrawdownRun(const RunContext& run, RunOutput output, Pacing pacing, int f
       StoreRunTransmissivity(run);
       ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "Press [Esc] to Quit", 1, 6, 80,
                           17);
-      if (pacing == Pacing::Continuous) Put(1, 10, "Press any key to Stop");
+      if (pacing == Pacing::Continuous) Put({10, 1}, "Press any key to Stop");
       ScreenOutput screen(pacing);
       RunRange range = WholeRun(run.field);
       range.firstPoint = std::max(first, 1);
