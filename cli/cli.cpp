@@ -149,8 +149,7 @@ int Main(const std::vector<std::string>& arguments) {
     grid->add_option("--time", request.grid.time, "days into the run (default: the end of the last time step)");
     grid->add_option("--elevation", request.grid.elevation,
                      "write the water level: this elevation less the drawdown (default: the drawdown)");
-    grid->add_option("--threads", request.grid.threads, "threads to compute on (default: all cores)")
-        ->check(CLI::NonNegativeNumber);
+    grid->add_option("--threads", request.grid.threads, "threads to compute on, at most 1024 (default 0: all cores)");
     grid->add_option("--asc", request.grid.asc, "the ESRI ASCII grid to write, - for standard output")->required();
 
     // CLI11 takes the arguments last first.

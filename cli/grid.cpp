@@ -4,12 +4,20 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "simulation/drawdown_run.h"
 #include "simulation/kernel.h"
+#include "text/format.h"
 
 namespace kelo::cli {
 
@@ -119,8 +127,26 @@ std::optional<GridLayout> LayoutGrid(const WellField& field, double cell, const 
   return layout;
 }
 
-std::optional<GridValues> ComputeGrid(const WellField& field, const GridLayout& layout, const GridRequest& request,
-                                      std::string& message) {
+bool AllFinite(const double* values, std::size_t n) {
+  // x - x is 0 for a finite x and NaN for an infinity or a NaN; no branch,
+  // so the loop runs in vectors.
+  double probe = 0;
+  for (std::size_t i = 0; i < n; ++i) probe += values[i] - values[i];
+  return probe == 0;
+}
+
+GridComputation::GridComputation(const GridLayout& layout, const GridRequest& request, double transmissivity,
+                                 double storage)
+    : layout_(layout),
+      prepared_(transmissivity, storage),
+      xs_(static_cast<std::size_t>(layout.columns)),
+      time_(request.time),
+      elevation_(request.elevation) {
+  for (std::size_t j = 0; j < xs_.size(); ++j) xs_[j] = layout.CentreX(static_cast<int>(j));
+}
+
+std::optional<GridComputation> GridComputation::Prepare(const WellField& field, const GridLayout& layout,
+                                                        const GridRequest& request, std::string& message) {
   if (field.pumpingWellCount < 1) {
     message = "the project has no pumping wells";
     return std::nullopt;
@@ -134,36 +160,51 @@ std::optional<GridValues> ComputeGrid(const WellField& field, const GridLayout& 
     message = std::string(kInvalidAquiferText);
     return std::nullopt;
   }
-  const bool unconfined = aquifer.unconfined;
-  const double thickness = aquifer.thickness;
-  PreparedWellField prepared(aquifer.transmissivity, aquifer.storage);
+  GridComputation grid(layout, request, aquifer.transmissivity, aquifer.storage);
+  grid.unconfined_ = aquifer.unconfined;
+  grid.thickness_ = aquifer.thickness;
   for (int i = 1; i <= field.pumpingWellCount; ++i) {
     const PumpingWell& w = field.pumpingWell(i);
-    prepared.AddWell(w.x, w.y, w.discharge, w.daysBefore);
+    grid.prepared_.AddWell(w.x, w.y, w.discharge, w.daysBefore);
   }
+  return grid;
+}
 
+bool GridComputation::Cells(long long first, long long count, double* out) const {
+  const long long columns = layout_.columns;
+  double* const begin = out;
+  for (long long cell = first, end = first + count; cell < end;) {
+    const int row = static_cast<int>(cell / columns);
+    const int column = static_cast<int>(cell % columns);
+    const int n = static_cast<int>(std::min(end - cell, columns - column));
+    if (!prepared_.RowDrawdowns(xs_.data() + column, n, layout_.CentreY(row), time_, out)) return false;
+    if (unconfined_) {
+      for (int j = 0; j < n; ++j) out[j] = WaterTableDrawdown(out[j], thickness_).drawdown;
+    }
+    if (elevation_) {
+      const double z = *elevation_;
+      for (int j = 0; j < n; ++j) out[j] = z - out[j];
+    }
+    out += n;
+    cell += n;
+  }
+  return AllFinite(begin, static_cast<std::size_t>(count));
+}
+
+std::optional<GridValues> ComputeGrid(const WellField& field, const GridLayout& layout, const GridRequest& request,
+                                      std::string& message) {
+  const auto grid = GridComputation::Prepare(field, layout, request, message);
+  if (!grid) return std::nullopt;
   GridValues result;
   const auto columns = static_cast<std::size_t>(layout.columns);
   result.values.resize(columns * static_cast<std::size_t>(layout.rows));
-  // The cell centres' x, the same for every row.
-  std::vector<double> xs(columns);
-  for (std::size_t j = 0; j < columns; ++j) xs[j] = layout.CentreX(static_cast<int>(j));
   std::atomic<bool> failed{false};
   ForEachIndex(
       layout.rows, ThreadCount(request.threads),
       [&](int row) {
-        double* totals = result.values.data() + static_cast<std::size_t>(row) * columns;
-        if (!prepared.RowDrawdowns(xs.data(), layout.columns, layout.CentreY(row), request.time, totals)) {
-          failed = true;
-          return;
-        }
-        if (unconfined) {
-          for (std::size_t j = 0; j < columns; ++j) totals[j] = WaterTableDrawdown(totals[j], thickness).drawdown;
-        }
-        if (request.elevation) {
-          const double z = *request.elevation;
-          for (std::size_t j = 0; j < columns; ++j) totals[j] = z - totals[j];
-        }
+        if (failed) return;
+        double* cells = result.values.data() + static_cast<std::size_t>(row) * columns;
+        if (!grid->Cells(static_cast<long long>(row) * layout.columns, layout.columns, cells)) failed = true;
       },
       request.progress);
   if (failed) {
@@ -173,60 +214,209 @@ std::optional<GridValues> ComputeGrid(const WellField& field, const GridLayout& 
   return result;
 }
 
-std::string FormatAsciiGrid(const GridLayout& layout, const GridValues& values, int threads) {
-  auto number = [](double v) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, ec == std::errc() ? end : buffer);
-  };
-  std::string header;
-  header += "ncols " + std::to_string(layout.columns) + "\n";
-  header += "nrows " + std::to_string(layout.rows) + "\n";
-  header += "xllcorner " + number(layout.xLower) + "\n";
-  header += "yllcorner " + number(layout.yLower) + "\n";
-  header += "cellsize " + number(layout.cell) + "\n";
-  header += "NODATA_value -9999\n";
+namespace {
 
-  // Blocks of rows formatted in parallel, then joined in order.
-  const int blocks = std::min(layout.rows, 4 * ThreadCount(threads));
-  std::vector<std::string> texts(static_cast<std::size_t>(blocks));
-  const auto columns = static_cast<std::size_t>(layout.columns);
-  ForEachIndex(blocks, ThreadCount(threads),
-               [&](int block) {
-                 const int firstRow = static_cast<int>(static_cast<long long>(layout.rows) * block / blocks);
-                 const int endRow = static_cast<int>(static_cast<long long>(layout.rows) * (block + 1) / blocks);
-                 std::string& text = texts[static_cast<std::size_t>(block)];
-                 text.resize(static_cast<std::size_t>(endRow - firstRow) * columns * 12 + 64);
-                 char* out = text.data();
-                 char* limit = text.data() + text.size();
-                 for (int row = firstRow; row < endRow; ++row) {
-                   const double* v = values.values.data() + static_cast<std::size_t>(row) * columns;
-                   for (std::size_t j = 0; j < columns; ++j) {
-                     if (j > 0) *out++ = ' ';
-                     // Fixed with 4 decimals; a value too long for that (beyond
-                     // about 1E7 ft, no real drawdown) falls back to the shortest form.
-                     auto r = std::to_chars(out, limit - 1, v[j] == 0 ? 0.0 : v[j], std::chars_format::fixed, 4);
-                     if (r.ec != std::errc() || r.ptr - out > 11) r = std::to_chars(out, limit - 1, v[j]);
-                     out = r.ptr;
-                     if (limit - out < 32) {  // room for the next value
-                       const std::size_t used = static_cast<std::size_t>(out - text.data());
-                       text.resize(text.size() * 2);
-                       out = text.data() + used;
-                       limit = text.data() + text.size();
-                     }
-                   }
-                   *out++ = '\n';
-                 }
-                 text.resize(static_cast<std::size_t>(out - text.data()));
-               },
-               {});
-  std::size_t size = header.size();
-  for (const auto& t : texts) size += t.size();
-  std::string all;
-  all.reserve(size);
-  all += header;
-  for (const auto& t : texts) all += t;
-  return all;
+std::string Shortest(double v) {
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+
+std::string AsciiGridHeader(const GridLayout& layout) {
+  return "ncols " + std::to_string(layout.columns) + "\nnrows " + std::to_string(layout.rows) + "\nxllcorner " +
+         Shortest(layout.xLower) + "\nyllcorner " + Shortest(layout.yLower) + "\ncellsize " + Shortest(layout.cell) +
+         "\nNODATA_value -9999\n";
+}
+
+// The longest text of a cell: a blank, the shortest form of a double
+// ("-1.2345678901234567e-300") and a line end.
+constexpr std::size_t kCellText = 26;
+
+// The blocks a thread computes of a grid, at least, and the texts it can
+// hold that wait for their turn.
+constexpr long long kBlocksPerThread = 32;
+constexpr long long kSlotsPerThread = 4;
+// The room for texts waiting to be written, most of it never touched.
+constexpr std::size_t kTextMemory = std::size_t{32} << 20;
+
+// Room for the text of `count` cells: the cell writer needs
+// text::kFixedCapacity bytes free wherever it writes.
+std::size_t TextRoom(long long count) { return static_cast<std::size_t>(count) * kCellText + text::kFixedCapacity; }
+
+constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// One value as %.4f writes it (0 never with a minus sign), or, when that
+// is longer than 11 characters (beyond about 1E6 ft, no real drawdown), in
+// the shortest form that reads back. The usual value the quick way: scaled
+// by 1E4 and rounded, when the product is clearly away from a tie (the
+// product is within half an ulp of the exact value, so a fraction further
+// than that from 0.5 rounds as the exact value does); the rest as the
+// report writes numbers.
+inline char* WriteCell(char* out, double v) {
+  const double scaled = std::fabs(v) * 1e4;
+  // At most 999999.9999, or -99999.9999: 11 characters.
+  if (scaled < (v < 0 ? 999999999.5 : 9999999999.5)) {
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    const double doubt = 2 * scaled * 0x1p-53;
+    if (std::fabs(fraction - 0.5) > doubt) {
+      const std::uint64_t n = whole + (fraction > 0.5 ? 1 : 0);
+      if (v < 0) *out++ = '-';
+      out = std::to_chars(out, out + 8, n / 10000).ptr;
+      const auto decimals = static_cast<unsigned>(n % 10000);
+      out[0] = '.';
+      std::memcpy(out + 1, kTwoDigits + 2 * (decimals / 100), 2);
+      std::memcpy(out + 3, kTwoDigits + 2 * (decimals % 100), 2);
+      return out + 5;
+    }
+  }
+  std::size_t n = text::WriteFixed(out, v, 0, 4);
+  if (n > 11) n = static_cast<std::size_t>(std::to_chars(out, out + kCellText, v).ptr - out);
+  return out + n;
+}
+
+// The text of the cells first .. first + count - 1 with the values given:
+// a blank before every cell but the first of its row, a line end after the
+// last. Returns the end of the text.
+char* FormatCells(const GridLayout& layout, long long first, long long count, const double* values, char* out) {
+  int column = static_cast<int>(first % layout.columns);
+  for (long long i = 0; i < count; ++i) {
+    if (column > 0) *out++ = ' ';
+    out = WriteCell(out, values[i]);
+    if (++column == layout.columns) {
+      *out++ = '\n';
+      column = 0;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string FormatAsciiGrid(const GridLayout& layout, const GridValues& values) {
+  std::string text = AsciiGridHeader(layout);
+  const std::size_t header = text.size();
+  const auto count = static_cast<long long>(values.values.size());
+  text.resize(header + TextRoom(count));
+  char* end = FormatCells(layout, 0, count, values.values.data(), text.data() + header);
+  text.resize(static_cast<std::size_t>(end - text.data()));
+  return text;
+}
+
+bool WriteAsciiGrid(const GridLayout& layout, const GridValues& values, platform::ByteSink& sink) {
+  if (!sink.write(AsciiGridHeader(layout))) return false;
+  constexpr long long kPiece = 16384;
+  const auto text = std::make_unique_for_overwrite<char[]>(TextRoom(kPiece));
+  const auto cells = static_cast<long long>(values.values.size());
+  for (long long first = 0; first < cells; first += kPiece) {
+    const long long count = std::min(kPiece, cells - first);
+    const char* end = FormatCells(layout, first, count, values.values.data() + first, text.get());
+    if (!sink.write(std::string_view(text.get(), static_cast<std::size_t>(end - text.get())))) return false;
+  }
+  return true;
+}
+
+GridEnd WriteAsciiGrid(const GridComputation& grid, int threads, platform::ByteSink& sink,
+                       const std::function<void(int rowsDone)>& progress) {
+  const GridLayout& layout = grid.layout();
+  if (!sink.write(AsciiGridHeader(layout))) return GridEnd::WriteFailed;
+  const long long cells = layout.cells();
+  // Blocks small enough for several a thread, so that the threads stay busy
+  // to the end, and large enough that a block's text is a good write.
+  const int wanted = ThreadCount(threads);
+  const long long perBlock = std::clamp<long long>(cells / (kBlocksPerThread * wanted), 1024, 16384);
+  const long long blocks = (cells + perBlock - 1) / perBlock;
+  const int workers = static_cast<int>(std::min<long long>(wanted, blocks));
+  // Texts waiting for their turn, so that the threads go on computing while
+  // the block that is due is still being computed by a thread the system has
+  // set aside for a while: as many as kTextMemory holds, at least a few a
+  // thread. Block k uses slot k % slots, free once block k - slots is
+  // written.
+  const long long slotCount = std::min(
+      blocks, std::max<long long>(kSlotsPerThread * workers, static_cast<long long>(kTextMemory / TextRoom(perBlock))));
+  struct Slot {
+    std::unique_ptr<char[]> text;
+    std::size_t size = 0;
+    bool ready = false;
+  };
+  std::vector<Slot> slots(static_cast<std::size_t>(slotCount));
+  for (Slot& slot : slots) slot.text = std::make_unique_for_overwrite<char[]>(TextRoom(perBlock));
+  std::vector<std::unique_ptr<double[]>> values(static_cast<std::size_t>(workers));
+  for (auto& v : values) v = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(perBlock));
+
+  std::mutex lock;
+  std::condition_variable blockDone;  // the writer waits for the block that is due
+  std::condition_variable slotFree;   // the computing threads wait for a slot
+  long long next = 0;                 // the next block to compute
+  long long written = 0;              // the blocks written, in order
+  GridEnd end = GridEnd::Completed;
+
+  // The computing threads take the blocks in order; the calling thread
+  // writes them in order as they are done, so that no computing thread
+  // waits for a write.
+  auto compute = [&](int worker) {
+    double* const cellValues = values[static_cast<std::size_t>(worker)].get();
+    for (;;) {
+      long long block = 0;
+      {
+        std::unique_lock<std::mutex> held(lock);
+        slotFree.wait(held, [&] { return end != GridEnd::Completed || next >= blocks || next - written < slotCount; });
+        if (end != GridEnd::Completed || next >= blocks) return;
+        block = next++;
+      }
+      const long long first = block * perBlock;
+      const long long count = std::min(perBlock, cells - first);
+      Slot& slot = slots[static_cast<std::size_t>(block % slotCount)];
+      const bool ok = grid.Cells(first, count, cellValues);
+      if (ok) {
+        slot.size =
+            static_cast<std::size_t>(FormatCells(layout, first, count, cellValues, slot.text.get()) - slot.text.get());
+      }
+      const std::lock_guard<std::mutex> held(lock);
+      if (!ok && end == GridEnd::Completed) end = GridEnd::InvalidAquifer;
+      slot.ready = ok;
+      if (!ok || block == written) blockDone.notify_one();
+      if (!ok) {
+        slotFree.notify_all();
+        return;
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> computing;
+    computing.reserve(static_cast<std::size_t>(workers));
+    for (int i = 0; i < workers; ++i) {
+      try {
+        computing.emplace_back(compute, i);
+      } catch (const std::system_error&) {  // no more threads: those started do it all
+        if (computing.empty()) throw;
+        break;
+      }
+    }
+    std::unique_lock<std::mutex> held(lock);
+    while (written < blocks) {
+      Slot& due = slots[static_cast<std::size_t>(written % slotCount)];
+      blockDone.wait(held, [&] { return end != GridEnd::Completed || due.ready; });
+      if (end != GridEnd::Completed) break;
+      held.unlock();
+      bool ok = false;
+      try {
+        ok = sink.write(std::string_view(due.text.get(), due.size));
+      } catch (const std::bad_alloc&) {  // standard output held in memory
+      }
+      if (progress) progress(static_cast<int>(std::min((written + 1) * perBlock, cells) / layout.columns));
+      held.lock();
+      due.ready = false;
+      ++written;
+      if (!ok) end = GridEnd::WriteFailed;
+      slotFree.notify_all();
+      if (!ok) break;
+    }
+  }  // joins
+  return end;
 }
 
 }  // namespace kelo::cli

@@ -8,6 +8,8 @@
 #include "cli/project_input.h"
 #include "cli/report.h"
 #include "platform/batch_io.h"
+#include "platform/staged_file.h"
+#include "simulation/drawdown_run.h"
 
 namespace kelo::cli {
 
@@ -27,12 +29,19 @@ int GridCommand(const GridOptions& options) {
       return kExitUsage;
     }
   }
-  if (options.time && !std::isfinite(*options.time)) {
-    ReportError("--time: the time must be a number of days");
+  if (options.time && !(*options.time > 0 && std::isfinite(*options.time))) {
+    ReportError("--time: the time must be a positive number of days");
     return kExitUsage;
   }
   if (options.elevation && !std::isfinite(*options.elevation)) {
     ReportError("--elevation: the elevation must be a number of feet");
+    return kExitUsage;
+  }
+  // More threads than cores only cost memory and switching; 1024 is far
+  // above the cores of any machine this runs on, and the same everywhere, so
+  // that a script does not depend on the machine.
+  if (options.threads < 0 || options.threads > kMaxGridThreads) {
+    ReportError("--threads: give 0 (all cores) or a number of threads up to " + std::to_string(kMaxGridThreads));
     return kExitUsage;
   }
 
@@ -47,22 +56,47 @@ int GridCommand(const GridOptions& options) {
   }
   GridRequest request;
   request.time = options.time ? *options.time : LastStepTime(*field);
+  if (!(request.time > 0)) {
+    ReportError(options.project, "the project's time steps add up to no time; give --time DAYS");
+    return kExitFailure;
+  }
   request.elevation = options.elevation;
   request.threads = options.threads;
-  Progress progress("grid", layout->rows);
-  request.progress = [&](int rows) { progress.Update(rows); };
-  const auto values = ComputeGrid(*field, *layout, request, message);
-  progress.Finish();
-  if (!values) {
+  const auto grid = GridComputation::Prepare(*field, *layout, request, message);
+  if (!grid) {
     ReportError(options.project, message);
     return kExitFailure;
   }
-  std::string error;
-  if (!platform::WriteOutput(options.asc, FormatAsciiGrid(*layout, *values, options.threads), error)) {
-    ReportOutputError(options.asc, error);
+
+  // The output is staged before anything is computed, so that a path that
+  // cannot be written fails at once; the grid goes to it as it is computed
+  // and is put in place only when complete.
+  platform::StagedFile file;
+  platform::HeldStandardOutput held;
+  const bool toStandardOutput = options.asc == "-";
+  if (!toStandardOutput && !file.open(options.asc)) {
+    ReportOutputError(options.asc, platform::ErrorText(file.error()));
     return kExitFailure;
   }
-  return kExitSuccess;
+  platform::ByteSink& sink = toStandardOutput ? static_cast<platform::ByteSink&>(held) : file;
+  Progress progress("grid", layout->rows);
+  GridEnd end = WriteAsciiGrid(*grid, options.threads, sink, [&](int rows) { progress.Update(rows); });
+  if (end == GridEnd::Completed && !(toStandardOutput ? held.release() : file.commit())) end = GridEnd::WriteFailed;
+  progress.Finish();
+  switch (end) {
+    case GridEnd::Completed:
+      return kExitSuccess;
+    case GridEnd::InvalidAquifer:
+      file.abort();
+      ReportError(options.project, kInvalidAquiferText);
+      return kExitFailure;
+    case GridEnd::WriteFailed:
+      break;
+  }
+  file.abort();
+  const int error = toStandardOutput ? held.error() : file.error();
+  ReportOutputError(options.asc, error != 0 ? platform::ErrorText(error) : std::string("could not be written"));
+  return kExitFailure;
 }
 
 }  // namespace kelo::cli

@@ -44,10 +44,20 @@ bool StagedFile::fail(int error) {
   return false;
 }
 
+namespace {
+
+// Written bytes go to the disk from now on, not all at the commit's fsync:
+// a large output is then mostly on the disk when it is committed. Only a
+// request; the fsync still decides.
+void StartWriteback(int fd) { sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
+}  // namespace
+
 bool StagedFile::flush() {
   if (used_ == 0) return true;
   const int error = WriteAll(fd_, std::string_view(buffer_.get(), used_));
   used_ = 0;
+  if (error == 0) StartWriteback(fd_);
   return error == 0 || fail(error);
 }
 
@@ -57,6 +67,7 @@ bool StagedFile::write(std::string_view bytes) {
   if (used_ == 0 && bytes.size() >= kBufferSize / 2) {
     // A chunk of a caller's own large buffer goes straight to the file.
     const int error = WriteAll(fd_, bytes);
+    if (error == 0) StartWriteback(fd_);
     return error == 0 || fail(error);
   }
   std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());

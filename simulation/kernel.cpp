@@ -71,6 +71,21 @@ inline double SquaredDistance(double xw, double yw, double xo, double yo) {
 // here from their bits and short polynomials, to within about 2 units in the
 // last place of std::log and std::exp: far inside the approximations' own
 // error, and the rows agree with the single-point path to rounding.
+//
+// The loops are built once for each instruction set of RowPath (see
+// RowTotalsOn below). kFma says whether the polynomials may use fused
+// multiply-adds; u itself never does, so that a row's u, and with it the
+// case of the well function a point takes, is the single-point path's to
+// the bit.
+
+template <bool kFma>
+[[gnu::always_inline]] inline double MulAdd(double a, double b, double c) {
+  if constexpr (kFma) {
+    return __builtin_fma(a, b, c);
+  } else {
+    return a * b + c;
+  }
+}
 
 constexpr double kLn2Hi = 0x1.62e42fee00000p-1;   // ln 2 with 32 trailing zero bits: k * kLn2Hi is exact
 constexpr double kLn2Lo = 0x1.a39ef35793c76p-33;  // ln 2 - kLn2Hi
@@ -85,6 +100,7 @@ constexpr double kSqrt2 = 1.4142135623730951;
 // e^x for |x| up to about 700: x = k ln 2 + r with |r| <= ln 2 / 2, e^r by
 // its Taylor polynomial to r^13 (the rest below 4E-18), 2^k put straight
 // into the exponent.
+template <bool kFma>
 [[gnu::always_inline]] inline double ExpOfRow(double x) {
   const double shifted = x * kLog2e + kShift;
   const double k = shifted - kShift;
@@ -94,16 +110,16 @@ constexpr double kSqrt2 = 1.4142135623730951;
   const double r4 = r2 * r2;
   const double r8 = r4 * r4;
   const double e0 = 1.0 + r;
-  const double e1 = 1.0 / 2 + r * (1.0 / 6);
-  const double e2 = 1.0 / 24 + r * (1.0 / 120);
-  const double e3 = 1.0 / 720 + r * (1.0 / 5040);
-  const double e4 = 1.0 / 40320 + r * (1.0 / 362880);
-  const double e5 = 1.0 / 3628800 + r * (1.0 / 39916800);
-  const double e6 = 1.0 / 479001600 + r * (1.0 / 6227020800.0);
-  const double f0 = e0 + e1 * r2;
-  const double f1 = e2 + e3 * r2;
-  const double f2 = e4 + e5 * r2;
-  const double p = (f0 + f1 * r4) + (f2 + e6 * r4) * r8;
+  const double e1 = MulAdd<kFma>(r, 1.0 / 6, 1.0 / 2);
+  const double e2 = MulAdd<kFma>(r, 1.0 / 120, 1.0 / 24);
+  const double e3 = MulAdd<kFma>(r, 1.0 / 5040, 1.0 / 720);
+  const double e4 = MulAdd<kFma>(r, 1.0 / 362880, 1.0 / 40320);
+  const double e5 = MulAdd<kFma>(r, 1.0 / 39916800, 1.0 / 3628800);
+  const double e6 = MulAdd<kFma>(r, 1.0 / 6227020800.0, 1.0 / 479001600);
+  const double f0 = MulAdd<kFma>(e1, r2, e0);
+  const double f1 = MulAdd<kFma>(e3, r2, e2);
+  const double f2 = MulAdd<kFma>(e5, r2, e4);
+  const double p = MulAdd<kFma>(MulAdd<kFma>(e6, r4, f2), r8, MulAdd<kFma>(f1, r4, f0));
   const std::uint64_t kBits = std::bit_cast<std::uint64_t>(shifted) - kShiftBits;
   return p * std::bit_cast<double>((kBits + 1023) << 52);
 }
@@ -111,6 +127,7 @@ constexpr double kSqrt2 = 1.4142135623730951;
 // ln x for a positive normal x: x = 2^e m with sqrt(1/2) <= m < sqrt 2, and
 // ln m = 2 atanh s, s = (m - 1) / (m + 1), |s| <= 0.172, by its series to
 // s^23 (the rest below 1E-18).
+template <bool kFma>
 [[gnu::always_inline]] inline double LogOfRow(double x) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
   const double m1 = std::bit_cast<double>((bits & kMantissaMask) | kOneBits);
@@ -122,13 +139,14 @@ constexpr double kSqrt2 = 1.4142135623730951;
   const double s2 = s * s;
   const double s4 = s2 * s2;
   const double s8 = s4 * s4;
-  const double a0 = 2.0 / 3 + s2 * (2.0 / 5);
-  const double a1 = 2.0 / 7 + s2 * (2.0 / 9);
-  const double a2 = 2.0 / 11 + s2 * (2.0 / 13);
-  const double a3 = 2.0 / 15 + s2 * (2.0 / 17);
-  const double a4 = 2.0 / 19 + s2 * (2.0 / 21);
-  const double p = (a0 + a1 * s4) + ((a2 + a3 * s4) + (a4 + (2.0 / 23) * s4) * s4 * s4) * s8;
-  return e * kLn2Hi + (e * kLn2Lo + (2.0 * s + s * (s2 * p)));
+  const double a0 = MulAdd<kFma>(s2, 2.0 / 5, 2.0 / 3);
+  const double a1 = MulAdd<kFma>(s2, 2.0 / 9, 2.0 / 7);
+  const double a2 = MulAdd<kFma>(s2, 2.0 / 13, 2.0 / 11);
+  const double a3 = MulAdd<kFma>(s2, 2.0 / 17, 2.0 / 15);
+  const double a4 = MulAdd<kFma>(s2, 2.0 / 21, 2.0 / 19);
+  const double p = MulAdd<kFma>(MulAdd<kFma>(MulAdd<kFma>(s4, 2.0 / 23, a4) * s4, s4, MulAdd<kFma>(a3, s4, a2)), s8,
+                                MulAdd<kFma>(a1, s4, a0));
+  return MulAdd<kFma>(e, kLn2Hi, MulAdd<kFma>(e, kLn2Lo, MulAdd<kFma>(s, s2 * p, 2.0 * s)));
 }
 
 // What a u of the row asks for, as TotalDrawdown decides it.
@@ -178,42 +196,245 @@ inline RowCase CaseOf(double u) {
   return end;
 }
 
-// totals[j] += factor * W(u[j]) over a stretch where every u is of one case.
-// Series and Rational as above, written out with the row's own log and exp.
-[[gnu::always_inline]] inline void AddSeries(double factor, const double* __restrict u, int n,
-                                             double* __restrict totals) {
+// u of one pumping well at (xw, yw), elapsed time t > 0, at the point
+// (x, yo) of a row, dy2 = (yw - yo)^2: the same operations, in the same
+// order, as Arguments.
+[[gnu::always_inline]] inline double RowArgument(double xw, double dy2, double x, double uFactor, double t) {
+  const double dx = xw - x;
+  const double r2 = dx * dx + dy2;
+  return (r2 < kNearWellLimit ? kNearWellSquare : r2) * uFactor / t;
+}
+
+// totals[j] += factor * W(u(j)), j < n, over a stretch where every u is of
+// one case. Series and Rational as above, written out with the row's own
+// log and exp; u(j) gives the u of point j.
+template <bool kFma, class Argument>
+[[gnu::always_inline]] inline void AddSeries(double factor, Argument u, int n, double* __restrict totals) {
   for (int j = 0; j < n; ++j) {
-    const double v = u[j] == 0 ? kZeroArgument : u[j];
-    const double powers = v > kPowerCut ? v * (kA2 + v * (kA3 + v * (kA4 + v * kA5))) : 0.0;
-    totals[j] += factor * ((-LogOfRow(v) - kEuler) + v * (1.0 + powers));
+    const double uj = u(j);
+    const double v = uj == 0 ? kZeroArgument : uj;
+    const double powers =
+        v > kPowerCut ? v * MulAdd<kFma>(v, MulAdd<kFma>(v, MulAdd<kFma>(v, kA5, kA4), kA3), kA2) : 0.0;
+    totals[j] = MulAdd<kFma>(factor, MulAdd<kFma>(v, 1.0 + powers, -LogOfRow<kFma>(v) - kEuler), totals[j]);
   }
 }
 
-[[gnu::always_inline]] inline void AddRational(double factor, const double* __restrict u, int n,
-                                               double* __restrict totals) {
+template <bool kFma, class Argument>
+[[gnu::always_inline]] inline void AddRational(double factor, Argument u, int n, double* __restrict totals) {
   for (int j = 0; j < n; ++j) {
-    const double v = u[j];
-    const double num = (((v + kN3) * v + kN2) * v + kN1) * v + kN0;
-    const double den = (((v + kD3) * v + kD2) * v + kD1) * v + kD0;
-    totals[j] += factor * (num / (den * v * ExpOfRow(v)));
+    const double v = u(j);
+    const double num = MulAdd<kFma>(MulAdd<kFma>(MulAdd<kFma>(v + kN3, v, kN2), v, kN1), v, kN0);
+    const double den = MulAdd<kFma>(MulAdd<kFma>(MulAdd<kFma>(v + kD3, v, kD2), v, kD1), v, kD0);
+    totals[j] = MulAdd<kFma>(factor, num / (den * v * ExpOfRow<kFma>(v)), totals[j]);
   }
 }
 
-// u of one pumping well (elapsed time t > 0) at the points of a row.
-[[gnu::always_inline]] inline void RowArguments(double xw, double yw, const double* __restrict xo, double yo,
-                                                double uFactor, double t, int n, double* __restrict u) {
-  const double dy = yw - yo;
-  const double dy2 = dy * dy;
-  for (int j = 0; j < n; ++j) {
-    const double dx = xw - xo[j];
-    const double r2 = dx * dx + dy2;
-    u[j] = (r2 < kNearWellLimit ? kNearWellSquare : r2) * uFactor / t;
-  }
+// The case of a u as an order along u, for the rows whose u never fails:
+// 0 u = 0, 1 below the normal numbers, 2 the series, 3 the rational form,
+// 4 cut. Along a row the cases of one well rise and fall with the distance.
+inline int CaseRank(double u) {
+  if (u > kWellFunctionCut) return 4;
+  if (u > 1.0) return 3;
+  if (u >= 0x1p-1022) return 2;
+  return u > 0 ? 1 : 0;
 }
 
-// Points of a row taken at once: the arrays stay in the first-level cache
+// The first index in [lo, hi) where `holds` is false, for a `holds` that is
+// true up to some index and false from there.
+template <class Holds>
+[[gnu::always_inline]] inline int FirstFailing(int lo, int hi, Holds holds) {
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (holds(mid)) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+// Points of a row taken at once: the totals stay in the first-level cache
 // while every well passes over them.
 constexpr int kRowBlock = 512;
+
+// The wells of a row: PreparedWellField's arrays.
+struct RowWells {
+  const double* x;
+  const double* y;
+  const double* daysBefore;
+  const double* factor;
+  int count;
+  double uFactor;
+};
+
+// One well over points [begin, end) of a block whose u are all of rank
+// `rank`.
+template <bool kFma>
+[[gnu::always_inline]] inline void AddStretch(int rank, double factor, double xw, double dy2, double uFactor, double t,
+                                              const double* xo, int begin, int end, double* totals) {
+  // The case is settled: u is evaluated with one division less, which
+  // moves it by an ulp or so (normal u stay normal), unless S / T / t is
+  // below the normal numbers and so short of digits.
+  const double scale = uFactor / t;
+  auto u = [=](int j) {
+    const double dx = xw - xo[begin + j];
+    const double r2 = dx * dx + dy2;
+    return std::max((r2 < kNearWellLimit ? kNearWellSquare : r2) * scale, 0x1p-1022);
+  };
+  const bool quick = scale >= 0x1p-1022;
+  auto exact = [=](int j) { return RowArgument(xw, dy2, xo[begin + j], uFactor, t); };
+  switch (rank) {
+    case 0:
+      AddSeries<kFma>(
+          factor, [](int) { return 0.0; }, end - begin, totals + begin);
+      break;
+    case 2:
+      if (quick) {
+        AddSeries<kFma>(factor, u, end - begin, totals + begin);
+      } else {
+        AddSeries<kFma>(factor, exact, end - begin, totals + begin);
+      }
+      break;
+    case 1:
+      for (int k = begin; k < end; ++k) totals[k] += factor * Series(RowArgument(xw, dy2, xo[k], uFactor, t));
+      break;
+    case 3:
+      if (quick) {
+        AddRational<kFma>(factor, u, end - begin, totals + begin);
+      } else {
+        AddRational<kFma>(factor, exact, end - begin, totals + begin);
+      }
+      break;
+    default:  // cut
+      break;
+  }
+}
+
+// One pumping well over a block of m points whose x rise (or stay) from
+// point to point, in an aquifer whose u cannot fail (uFactor > 0, every
+// coordinate and t finite). u then falls (or stays) up to the well and
+// rises beyond it, but for the points right next to the well, which all
+// take one substitute distance: so the block is three runs of monotone u,
+// and the ends of each case in them are found by bisection instead of by
+// looking at every point. u is computed where a case is evaluated.
+template <bool kFma>
+[[gnu::always_inline]] inline void AddWellSorted(double factor, double xw, double dy2, double uFactor, double t,
+                                                 const double* xo, int m, double* totals) {
+  auto r2 = [=](int j) {
+    const double dx = xw - xo[j];
+    return dx * dx + dy2;
+  };
+  auto rank = [=](int j) { return CaseRank(RowArgument(xw, dy2, xo[j], uFactor, t)); };
+  // xo[j] < xw before p: dx > 0 falls, and r2 with it; from p on dx <= 0.
+  const int p = static_cast<int>(std::lower_bound(xo, xo + m, xw) - xo);
+  const int nearBegin = FirstFailing(0, p, [&](int j) { return !(r2(j) < kNearWellLimit); });
+  const int nearEnd = FirstFailing(p, m, [&](int j) { return r2(j) < kNearWellLimit; });
+  // Before the well: the rank falls.
+  for (int j = 0; j < nearBegin;) {
+    const int c = rank(j);
+    const int end = FirstFailing(j + 1, nearBegin, [&](int k) { return rank(k) == c; });
+    AddStretch<kFma>(c, factor, xw, dy2, uFactor, t, xo, j, end, totals);
+    j = end;
+  }
+  if (nearBegin < nearEnd)
+    AddStretch<kFma>(rank(nearBegin), factor, xw, dy2, uFactor, t, xo, nearBegin, nearEnd, totals);
+  // Beyond it: the rank rises.
+  for (int j = nearEnd; j < m;) {
+    const int c = rank(j);
+    const int end = FirstFailing(j + 1, m, [&](int k) { return rank(k) == c; });
+    AddStretch<kFma>(c, factor, xw, dy2, uFactor, t, xo, j, end, totals);
+    j = end;
+  }
+}
+
+// One pumping well over a block of m points in any order and any aquifer:
+// u of every point first, then each stretch of one case to its loop.
+// False on a u that fails.
+template <bool kFma>
+[[gnu::always_inline]] inline bool AddWellAnyOrder(double factor, double xw, double dy2, double uFactor, double t,
+                                                   const double* xo, int m, double* totals) {
+  double u[kRowBlock];
+  for (int j = 0; j < m; ++j) u[j] = RowArgument(xw, dy2, xo[j], uFactor, t);
+  for (int j = 0; j < m;) {
+    const RowCase c = CaseOf(u[j]);
+    const int end = StretchEnd(u, j, m, c);
+    const double* __restrict from = u + j;
+    auto stretch = [from](int k) { return from[k]; };
+    switch (c) {
+      case RowCase::Series:
+        AddSeries<kFma>(factor, stretch, end - j, totals + j);
+        break;
+      case RowCase::Rational:
+        AddRational<kFma>(factor, stretch, end - j, totals + j);
+        break;
+      case RowCase::SmallSeries:
+        for (int k = j; k < end; ++k) totals[k] += factor * Series(u[k]);
+        break;
+      case RowCase::Cut:
+        break;
+      case RowCase::Invalid:
+        return false;
+    }
+    j = end;
+  }
+  return true;
+}
+
+// The superposed drawdown of the wells at the points of a row.
+template <bool kFma>
+[[gnu::always_inline]] inline bool RowTotals(const RowWells& wells, const double* xo, int n, double yo, double timeInto,
+                                             double* totals) {
+  bool sorted = std::isfinite(yo);
+  for (int j = 0; sorted && j < n; ++j) sorted = std::isfinite(xo[j]) && (j == 0 || xo[j - 1] <= xo[j]);
+  const bool neverFails = sorted && wells.uFactor > 0 && std::isfinite(wells.uFactor);
+  for (int start = 0; start < n; start += kRowBlock) {
+    const int m = std::min(kRowBlock, n - start);
+    double* blockTotals = totals + start;
+    std::fill(blockTotals, blockTotals + m, 0.0);
+    for (int i = 0; i < wells.count; ++i) {
+      const double t = wells.daysBefore[i] + timeInto;
+      if (!(t > 0)) continue;  // not pumping yet: nothing to add
+      const double xw = wells.x[i];
+      const double dy = wells.y[i] - yo;
+      const double dy2 = dy * dy;
+      if (neverFails && std::isfinite(xw) && std::isfinite(dy) && std::isfinite(t)) {
+        AddWellSorted<kFma>(wells.factor[i], xw, dy2, wells.uFactor, t, xo + start, m, blockTotals);
+      } else if (!AddWellAnyOrder<kFma>(wells.factor[i], xw, dy2, wells.uFactor, t, xo + start, m, blockTotals)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool RowTotalsGeneric(const RowWells& wells, const double* xo, int n, double yo, double timeInto, double* totals) {
+  return RowTotals<false>(wells, xo, n, yo, timeInto, totals);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KELO_ROW_PATHS 1
+__attribute__((target("avx2,fma"))) bool RowTotalsAvx2(const RowWells& wells, const double* xo, int n, double yo,
+                                                       double timeInto, double* totals) {
+  return RowTotals<true>(wells, xo, n, yo, timeInto, totals);
+}
+
+__attribute__((target("avx512f,avx512dq,avx512vl,avx2,fma"))) bool RowTotalsAvx512(const RowWells& wells,
+                                                                                   const double* xo, int n, double yo,
+                                                                                   double timeInto, double* totals) {
+  return RowTotals<true>(wells, xo, n, yo, timeInto, totals);
+}
+#endif
+
+RowPath WidestRowPath() {
+#ifdef KELO_ROW_PATHS
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl"))
+    return RowPath::Avx512;
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return RowPath::Avx2;
+#endif
+  return RowPath::Generic;
+}
 
 }  // namespace
 
@@ -318,63 +539,41 @@ bool PreparedWellField::WellDrawdowns(double xo, double yo, double timeInto, dou
   return true;
 }
 
-// On x86-64 the row loops are also built for AVX2 (four doubles a vector
-// instead of two), picked when the program loads on a processor that has it.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define KELO_ROW_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define KELO_ROW_CLONES
-#endif
-
-namespace {
-
-// The superposed drawdown of `count` wells (x, y, daysBefore, factor as in
-// PreparedWellField) at the points of a row.
-KELO_ROW_CLONES bool RowTotals(const double* x, const double* y, const double* daysBefore, const double* factor,
-                               int count, double uFactor, const double* xo, int n, double yo, double timeInto,
-                               double* totals) {
-  double u[kRowBlock];
-  for (int start = 0; start < n; start += kRowBlock) {
-    const int m = std::min(kRowBlock, n - start);
-    double* blockTotals = totals + start;
-    std::fill(blockTotals, blockTotals + m, 0.0);
-    for (int i = 0; i < count; ++i) {
-      const double t = daysBefore[i] + timeInto;
-      if (!(t > 0)) continue;  // not pumping yet: nothing to add
-      RowArguments(x[i], y[i], xo + start, yo, uFactor, t, m, u);
-      // u falls and rises along a row, so a well's cases come in a few long
-      // stretches; each goes to the loop of its case.
-      for (int j = 0; j < m;) {
-        const RowCase c = CaseOf(u[j]);
-        const int end = StretchEnd(u, j, m, c);
-        switch (c) {
-          case RowCase::Series:
-            AddSeries(factor[i], u + j, end - j, blockTotals + j);
-            break;
-          case RowCase::Rational:
-            AddRational(factor[i], u + j, end - j, blockTotals + j);
-            break;
-          case RowCase::SmallSeries:
-            for (int k = j; k < end; ++k) blockTotals[k] += factor[i] * Series(u[k]);
-            break;
-          case RowCase::Cut:
-            break;
-          case RowCase::Invalid:
-            return false;
-        }
-        j = end;
-      }
-    }
-  }
-  return true;
+RowPath ChosenRowPath() {
+  static const RowPath path = WidestRowPath();
+  return path;
 }
 
-}  // namespace
+bool RowPathSupported(RowPath path) {
+  switch (path) {
+    case RowPath::Generic:
+      return true;
+    case RowPath::Avx2:
+      return ChosenRowPath() == RowPath::Avx2 || ChosenRowPath() == RowPath::Avx512;
+    case RowPath::Avx512:
+      return ChosenRowPath() == RowPath::Avx512;
+  }
+  return false;
+}
 
 bool PreparedWellField::RowDrawdowns(const double* xo, int n, double yo, double timeInto, double* totals) const {
+  return RowDrawdownsOn(ChosenRowPath(), xo, n, yo, timeInto, totals);
+}
+
+bool PreparedWellField::RowDrawdownsOn(RowPath path, const double* xo, int n, double yo, double timeInto,
+                                       double* totals) const {
   if (!valid_) return false;
-  return RowTotals(x_.data(), y_.data(), daysBefore_.data(), factor_.data(), count_, uFactor_, xo, n, yo, timeInto,
-                   totals);
+  const RowWells wells{x_.data(), y_.data(), daysBefore_.data(), factor_.data(), count_, uFactor_};
+  switch (path) {
+#ifdef KELO_ROW_PATHS
+    case RowPath::Avx512:
+      return RowTotalsAvx512(wells, xo, n, yo, timeInto, totals);
+    case RowPath::Avx2:
+      return RowTotalsAvx2(wells, xo, n, yo, timeInto, totals);
+#endif
+    default:
+      return RowTotalsGeneric(wells, xo, n, yo, timeInto, totals);
+  }
 }
 
 }  // namespace kelo

@@ -52,6 +52,20 @@ struct WaterTableResult {
 // of saturated thickness b for the falling water table.
 WaterTableResult WaterTableDrawdown(double s, double thickness);
 
+// The instruction sets the row loops are built for. RowDrawdowns takes the
+// widest this processor has; the others stay callable for the tests and the
+// benchmarks (RowDrawdownsOn).
+enum class RowPath {
+  Generic,  // what the build targets (on x86-64 two doubles a vector)
+  Avx2,     // x86-64 with AVX2 and FMA: four doubles a vector
+  Avx512,   // x86-64 with AVX-512 (F, DQ, VL): eight doubles a vector
+};
+
+// The path RowDrawdowns takes on this processor.
+RowPath ChosenRowPath();
+// Whether this processor (and this build) can run `path`.
+bool RowPathSupported(RowPath path);
+
 // The well field prepared for a run: the per-run constants computed once and
 // the wells held as plain arrays, so that one point at one time costs only
 // the well function of each well. Gives the same drawdowns, to rounding, as
@@ -85,8 +99,11 @@ class PreparedWellField {
   // into totals[0 .. n-1]: the same values, to rounding, as TotalDrawdown at
   // each point. The row is taken well by well, each well over a stretch of
   // the row at once, so that the well function runs over contiguous arrays.
-  // False on invalid aquifer data; totals is then unspecified.
+  // False on invalid aquifer data; totals is then unspecified. Fastest when
+  // the x rise (or stay) from point to point, as in a grid row.
   bool RowDrawdowns(const double* xo, int n, double yo, double timeInto, double* totals) const;
+  // The same on a given path, which RowPathSupported must allow.
+  bool RowDrawdownsOn(RowPath path, const double* xo, int n, double yo, double timeInto, double* totals) const;
 
  private:
   // u of every well at (xo, yo) and timeInto; above the cut for a well that

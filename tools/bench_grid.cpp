@@ -1,19 +1,31 @@
-// Speed of the grid command's computation: a grid of 1000 x 1000 cells of 20
-// ft and 100 pumping wells, 1E8 well evaluations, at 10 days into the run, on 1, 2, 4, 8 threads and on all
-// cores, side by side. The wells are the ones of bench_kernel.cpp (the same
-// generator and draws); tools/bench_grid_numpy.py computes the same grid with
-// numpy and scipy.special.exp1. items_per_second is cells per second; the
-// label is the sum of all cells, which the numpy script prints too.
-// KernelCells and KernelRows time the kernel alone on one thread, cell by
-// cell and row by row.
+// Speed of the grid command: 100 pumping wells over a 20000 ft square at 10
+// days into the run, 1000 x 1000 cells (1E8 well evaluations) and the
+// largest grid, 5000 x 5000. The wells are the ones of bench_kernel.cpp (the
+// same generator and draws); tools/bench_grid_numpy.py computes the
+// 1000 x 1000 grid with numpy and scipy.special.exp1 and prints the sum of
+// all cells, which Compute's label shows too. items_per_second is cells per
+// second.
+//   SideBySide/N  N x N cells, in each iteration: the command's work (computed,
+//                 streamed to a staged file, committed) on all cores and, for
+//                 10^6 cells, on one thread; the compute phase alone (every
+//                 value into memory) on all cores; a copy of the grid's own
+//                 bytes to a staged file, committed. Counters: mean ms, ratios.
+//   KernelCells   the kernel on one thread cell by cell (TotalDrawdown)
+//   KernelRows/P  row by row (RowDrawdownsOn) on path P: 0 generic, 1 AVX2, 2 AVX-512
+//   GridText      the text alone, from values in memory, on one thread
+// The files go to the current directory: run it on a disk. tools/bench_grid.sh
+// prints the ratios.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <thread>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/grid.h"
+#include "platform/staged_file.h"
 #include "simulation/kernel.h"
 #include "tools/bench_random.h"
 
@@ -53,23 +65,89 @@ kelo::cli::GridLayout BenchLayout() {
   return layout;
 }
 
-void Grid(benchmark::State& state) {
+// A layout of side x side cells over the same 20000 ft square.
+kelo::cli::GridLayout SquareLayout(int side) {
+  kelo::cli::GridLayout layout = BenchLayout();
+  layout.columns = side;
+  layout.rows = side;
+  layout.cell = 20000.0 / side;
+  return layout;
+}
+
+// The grid command's work: the grid computed and streamed to a staged
+// file, committed (fsync and rename).
+bool GridToFile(const kelo::cli::GridComputation& grid, int threads) {
+  kelo::platform::StagedFile file;
+  const bool ok = file.open("bench_grid.asc") &&
+                  kelo::cli::WriteAsciiGrid(grid, threads, file) == kelo::cli::GridEnd::Completed && file.commit();
+  std::remove("bench_grid.asc");
+  return ok;
+}
+
+// A copy of bytes made beforehand to a staged file in chunks of about a
+// block's text, committed as the grid is.
+bool CopyToFile(const std::string& text) {
+  constexpr std::size_t kChunk = 200000;
+  kelo::platform::StagedFile file;
+  bool ok = file.open("bench_grid_copy.asc");
+  for (std::size_t at = 0; ok && at < text.size(); at += kChunk)
+    ok = file.write(std::string_view(text).substr(at, kChunk));
+  ok = ok && file.commit();
+  std::remove("bench_grid_copy.asc");
+  return ok;
+}
+
+// Side by side in each iteration, so that the load of a shared machine
+// falls on all alike: the grid streamed to a file on all cores (and, for
+// the 10^6 cells, on one thread), the compute phase alone on all cores
+// (every value into memory), and a copy of the grid's own bytes to a file.
+// The counters are the mean times in ms and their ratios. Argument: the side.
+void SideBySide(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
   const kelo::WellField field = BenchField();
-  const kelo::cli::GridLayout layout = BenchLayout();
+  const kelo::cli::GridLayout layout = SquareLayout(side);
   kelo::cli::GridRequest request;
   request.time = kTime;
-  request.threads = static_cast<int>(state.range(0));
+  std::string message;
+  const auto grid = kelo::cli::GridComputation::Prepare(field, layout, request, message);
+  const std::string text = kelo::cli::FormatAsciiGrid(layout, *kelo::cli::ComputeGrid(field, layout, request, message));
+  const bool oneThread = side <= kSide;
+  double all = 0, one = 0, compute = 0, copy = 0;
+  auto timed = [](auto&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
   double sum = 0;
   for (auto _ : state) {
-    std::string message;
-    const auto values = kelo::cli::ComputeGrid(field, layout, request, message);
-    sum = 0;
-    for (double v : values->values) sum += v;
-    benchmark::DoNotOptimize(sum);
+    bool ok = true;
+    all += timed([&] { ok = ok && GridToFile(*grid, 0); });
+    compute += timed([&] {
+      const auto values = kelo::cli::ComputeGrid(field, layout, request, message);
+      sum = 0;
+      for (double v : values->values) sum += v;
+      benchmark::DoNotOptimize(sum);
+    });
+    copy += timed([&] { ok = ok && CopyToFile(text); });
+    if (oneThread) one += timed([&] { ok = ok && GridToFile(*grid, 1); });
+    if (!ok) {
+      state.SkipWithError("a file could not be written");
+      break;
+    }
   }
-  state.SetItemsProcessed(state.iterations() * layout.cells());
-  char label[64];
-  std::snprintf(label, sizeof label, "threads=%d sum=%.10g", kelo::cli::ThreadCount(request.threads), sum);
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["grid_ms"] = all / n;
+  state.counters["compute_ms"] = compute / n;
+  state.counters["copy_ms"] = copy / n;
+  state.counters["grid/compute"] = all / compute;
+  state.counters["grid/copy"] = all / copy;
+  if (oneThread) {
+    state.counters["grid1_ms"] = one / n;
+    state.counters["speedup"] = one / all;
+  }
+  char label[96];
+  std::snprintf(label, sizeof label, "cells=%lld threads=%d bytes=%zu sum=%.10g", layout.cells(),
+                kelo::cli::ThreadCount(0), text.size(), sum);
   state.SetLabel(label);
 }
 
@@ -100,6 +178,11 @@ void KernelCells(benchmark::State& state) {
 }
 
 void KernelRows(benchmark::State& state) {
+  const auto path = static_cast<kelo::RowPath>(state.range(0));
+  if (!kelo::RowPathSupported(path)) {
+    state.SkipWithError("this processor lacks the instruction set");
+    return;
+  }
   const kelo::PreparedWellField prepared = BenchPrepared();
   const kelo::cli::GridLayout layout = BenchLayout();
   std::vector<double> xs(static_cast<std::size_t>(layout.columns));
@@ -109,7 +192,7 @@ void KernelRows(benchmark::State& state) {
   for (auto _ : state) {
     sum = 0;
     for (int row = 0; row < layout.rows; ++row) {
-      prepared.RowDrawdowns(xs.data(), layout.columns, layout.CentreY(row), kTime, totals.data());
+      prepared.RowDrawdownsOn(path, xs.data(), layout.columns, layout.CentreY(row), kTime, totals.data());
       for (double v : totals) sum += v;
     }
     benchmark::DoNotOptimize(sum);
@@ -117,6 +200,7 @@ void KernelRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * layout.cells());
 }
 
+// The text alone, on one thread, from values in memory.
 void GridText(benchmark::State& state) {
   const kelo::cli::GridLayout layout = BenchLayout();
   std::string message;
@@ -124,7 +208,7 @@ void GridText(benchmark::State& state) {
   request.time = kTime;
   const auto values = kelo::cli::ComputeGrid(BenchField(), layout, request, message);
   for (auto _ : state) {
-    std::string text = kelo::cli::FormatAsciiGrid(layout, *values, static_cast<int>(state.range(0)));
+    std::string text = kelo::cli::FormatAsciiGrid(layout, *values);
     benchmark::DoNotOptimize(text);
   }
   state.SetItemsProcessed(state.iterations() * layout.cells());
@@ -132,8 +216,13 @@ void GridText(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Grid)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+// Side by side: the streamed grid at 1 thread and on all cores against the
+// compute phase alone and a copy of the same bytes, at 10^6 and 2.5 x 10^7
+// cells (the largest grid), then the kernel and the text alone.
+BENCHMARK(SideBySide)->Arg(kSide)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SideBySide)->Arg(5000)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KernelCells)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(KernelRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(GridText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(KernelRows)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(GridText)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
 BENCHMARK_MAIN();

@@ -1,29 +1,44 @@
 #!/usr/bin/env bash
-# The grid benchmark and its numpy counterpart in one run, with the ratio of
-# their times:  tools/bench_grid.sh [build directory, default build]
+# The grid benchmark and its numpy counterparts in one run, with the ratios
+# of their times:  tools/bench_grid.sh [build directory, default build]
 # Needs a build with KELO_BUILD_BENCHMARKS and, for the comparison, the
-# system python with python3-numpy and python3-scipy.
+# system python with python3-numpy and python3-scipy. The grid files are
+# written in the current directory: run it on a disk.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$here/build}"
 
-cpp="$("$build/bin/bench_grid" --benchmark_filter='^(Grid/|Kernel)' --benchmark_format=csv 2>/dev/null)"
-echo "$cpp" | awk -F, 'NR > 1 { gsub(/"/, "", $1); printf "%-32s %9.1f ms\n", $1, $3 }'
-all="$(echo "$cpp" | awk -F, '/^"Grid\/0/ { print $3 }')"
-one="$(echo "$cpp" | awk -F, '/^"Grid\/1\// { print $3 }')"
-echo "speed-up on all cores: $(awk -v a="$one" -v b="$all" 'BEGIN { printf "%.1f", a / b }')x"
-echo "$cpp" | awk -F, '/^"Grid\// { gsub(/"/, "", $1); split($1, p, "/"); t[++n] = p[2]; ms[n] = $3 }
-  END { line = "speed-up with threads:"; for (i = 1; i <= n; i++) line = line sprintf(" %s:%.1fx", t[i] == 0 ? "all" : t[i], ms[1] / ms[i]); print line }'
-cells="$(echo "$cpp" | awk -F, '/^"KernelCells/ { print $3 }')"
-rows="$(echo "$cpp" | awk -F, '/^"KernelRows/ { print $3 }')"
-echo "kernel on one core, cell by cell / row by row: $(awk -v a="$cells" -v b="$rows" 'BEGIN { printf "%.1f", a / b }')x"
+json="$("$build/bin/bench_grid" --benchmark_format=json 2>/dev/null)"
+numpy=""
+if numpy="$(/usr/bin/python3 "$here/tools/bench_grid_numpy.py" 2>/dev/null)"; then :; else numpy=""; fi
+BENCH_JSON="$json" NUMPY="$numpy" /usr/bin/python3 - <<'PY'
+import json, os
 
-if numpy="$(/usr/bin/python3 "$here/tools/bench_grid_numpy.py" 2>/dev/null)"; then
-  echo "$numpy"
-  ms="$(echo "$numpy" | awk '{ print $4 }')"
-  echo "numpy / Kelo on all cores: $(awk -v a="$ms" -v b="$all" 'BEGIN { printf "%.1f", a / b }')x;" \
-       "numpy / Kelo on one core: $(awk -v a="$ms" -v b="$one" 'BEGIN { printf "%.1f", a / b }')x"
-else
-  echo "numpy comparison skipped: /usr/bin/python3 lacks numpy or scipy (python3-numpy, python3-scipy)"
-fi
+runs = {b["name"].split("/iterations")[0]: b for b in json.loads(os.environ["BENCH_JSON"])["benchmarks"]}
+for size in ("1000", "5000"):
+    s = runs[f"SideBySide/{size}"]
+    print(f"{s['label']}")
+    print(f"  streamed to a file, all cores {s['grid_ms']:8.1f} ms; compute phase alone {s['compute_ms']:8.1f} ms;"
+          f" copy of the bytes {s['copy_ms']:8.1f} ms")
+    print(f"  grid / compute phase {s['grid/compute']:.2f}x (target at most 1.3x);"
+          f" grid / copy of the bytes {s['grid/copy']:.2f}x (target at most 1.5x)")
+    if "speedup" in s:
+        print(f"  one thread {s['grid1_ms']:8.1f} ms: speed-up on all cores {s['speedup']:.1f}x")
+ms = lambda name: runs[name]["real_time"]
+print(f"kernel on one core, cell by cell / row by row: {ms('KernelCells') / min(ms(f'KernelRows/{p}') for p in range(3) if not runs[f'KernelRows/{p}'].get('error_occurred')):.1f}x")
+paths = ["generic", "AVX2", "AVX-512"]
+rows = [(paths[p], ms(f"KernelRows/{p}")) for p in range(3) if not runs[f"KernelRows/{p}"].get("error_occurred")]
+print("row kernel on one core: " + ", ".join(f"{n} {t:.0f} ms ({rows[0][1] / t:.1f}x)" for n, t in rows))
+print(f"text alone, one thread: {ms('GridText'):.1f} ms for 10^6 cells")
+numpy = os.environ["NUMPY"]
+if numpy:
+    s = runs["SideBySide/1000"]
+    print(numpy)
+    for line in numpy.splitlines():
+        t = float(line.split()[3])
+        print(f"  {' '.join(line.split()[:2])} / Kelo streamed on all cores: {t / s['grid_ms']:.1f}x;"
+              f" on one thread: {t / s['grid1_ms']:.1f}x")
+else:
+    print("numpy comparison skipped: /usr/bin/python3 lacks numpy or scipy (python3-numpy, python3-scipy)")
+PY

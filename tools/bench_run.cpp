@@ -8,12 +8,13 @@
 //                     each well's drawdown, the total), written nowhere
 //   ReportInMemory    the printed report formatted into a sink that drops it
 //   ReportToFile      the report written to a staged file and committed
-//   RawReportBytes    as many bytes as the report, written the same way
+//   RawReportBytes    a copy of the report's own bytes (made beforehand),
+//                     written and committed the same way
 //   XyzToFile         the X,Y,Z file of the field after one step
-//   RawXyzBytes       as many bytes as the X,Y,Z file, written the same way
+//   RawXyzBytes       a copy of the X,Y,Z file's bytes, the same way
 //
 // Compare within one run: RunFastPath / PlainKernel, ReportToFile /
-// RawReportBytes (the target is below 2), XyzToFile / RawXyzBytes. The files
+// RawReportBytes (the target is at most 1.5), XyzToFile / RawXyzBytes. The files
 // go to the current directory (run the benchmark on the disk to measure):
 //   cd /some/dir && /path/to/bench_run
 #include <benchmark/benchmark.h>
@@ -194,26 +195,47 @@ void ReportToFile(benchmark::State& state) {
   });
 }
 
-// `bytes` bytes of report-like text in chunks of the writers' buffer size.
-bool RawWrite(kelo::platform::StagedFile& file, std::int64_t bytes) {
-  static const std::string chunk = [] {
-    std::string text;
-    while (text.size() < kelo::OutputBuffer::kSize) text += "               DrawDown caused by pumping well:  x\r\n";
-    text.resize(kelo::OutputBuffer::kSize);
-    return text;
+// The bytes of an output made once beforehand, for the copies below.
+class KeepSink : public kelo::platform::ByteSink {
+ public:
+  bool write(std::string_view bytes) override {
+    text.append(bytes);
+    return true;
+  }
+  std::string text;
+};
+
+const std::string& ReportBytes() {
+  static const std::string text = [] {
+    KeepSink sink;
+    kelo::WriteReport(LargestField(), "Largest field", kPrinted, sink);
+    return sink.text;
   }();
-  for (std::int64_t left = bytes; left > 0;) {
-    const std::size_t n =
-        static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size())));
-    if (!file.write(std::string_view(chunk.data(), n))) return false;
-    left -= static_cast<std::int64_t>(n);
+  return text;
+}
+
+const std::string& XyzBytes() {
+  static const std::string text = [] {
+    WellField f = LargestField();
+    KeepSink sink;
+    kelo::WriteXyzFile(f, 1, 1000, sink);
+    return sink.text;
+  }();
+  return text;
+}
+
+// A copy of an output's own bytes in chunks of the writers' buffer size.
+bool CopyOf(kelo::platform::StagedFile& file, const std::string& bytes) {
+  for (std::size_t at = 0; at < bytes.size(); at += kelo::OutputBuffer::kSize) {
+    if (!file.write(std::string_view(bytes).substr(at, kelo::OutputBuffer::kSize))) return false;
   }
   return true;
 }
 
 void RawReportBytes(benchmark::State& state) {
+  ReportBytes();  // made before the timing
   ToFile(state, "bench_run_raw.prn", ReportSize(),
-         [](kelo::platform::StagedFile& file) { return RawWrite(file, ReportSize()); });
+         [](kelo::platform::StagedFile& file) { return CopyOf(file, ReportBytes()); });
 }
 
 void XyzToFile(benchmark::State& state) {
@@ -225,8 +247,9 @@ void XyzToFile(benchmark::State& state) {
 }
 
 void RawXyzBytes(benchmark::State& state) {
+  XyzBytes();
   ToFile(state, "bench_run_raw.xyz", XyzSize(),
-         [](kelo::platform::StagedFile& file) { return RawWrite(file, XyzSize()); });
+         [](kelo::platform::StagedFile& file) { return CopyOf(file, XyzBytes()); });
 }
 
 BENCHMARK(PlainKernel)->Unit(benchmark::kMillisecond);

@@ -2,14 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
-#include <sstream>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "simulation/kernel.h"
+#include "support/test_support.h"
 
 namespace kelo::cli {
 namespace {
+
+using kelo::test::StringSink;
+
+// A small deterministic generator, the same draws on every run.
+class Lcg {
+ public:
+  double Next() {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(state_ >> 11) * 0x1.0p-53;
+  }
+  double Between(double lo, double hi) { return lo + (hi - lo) * Next(); }
+
+ private:
+  std::uint64_t state_ = 2026;
+};
 
 WellField ThreeWells(AquiferType type) {
   WellField field;
@@ -90,7 +108,6 @@ TEST(GridTest, TheSameOnAnyNumberOfThreads) {
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->values, b->values);
   EXPECT_EQ(lastReport, layout->rows);
-  EXPECT_EQ(FormatAsciiGrid(*layout, *a, 1), FormatAsciiGrid(*layout, *b, 5));
 }
 
 TEST(GridTest, TheDefaultExtentCoversTheWellsWithAMargin) {
@@ -180,6 +197,193 @@ TEST(GridTest, EsriAsciiGridFromTheTopRowDown) {
             "1e+09 2.0000 3.5000\n");          // too long for 4 decimals: the shortest form
   EXPECT_DOUBLE_EQ(layout.CentreY(0), 137.5);  // row 0 is the northern one
   EXPECT_DOUBLE_EQ(layout.CentreX(2), 50);
+}
+
+// The grid text as it was first written, value by value with std::to_chars:
+// what the streamed output must match byte for byte.
+std::string ReferenceText(const GridLayout& layout, const std::vector<double>& values) {
+  auto number = [](double v) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, ec == std::errc() ? end : buffer);
+  };
+  std::string text = "ncols " + std::to_string(layout.columns) + "\nnrows " + std::to_string(layout.rows) +
+                     "\nxllcorner " + number(layout.xLower) + "\nyllcorner " + number(layout.yLower) + "\ncellsize " +
+                     number(layout.cell) + "\nNODATA_value -9999\n";
+  char buffer[512];
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i % static_cast<std::size_t>(layout.columns) != 0) text += ' ';
+    const double v = values[i] == 0 ? 0.0 : values[i];
+    auto r = std::to_chars(buffer, buffer + 32, v, std::chars_format::fixed, 4);
+    if (r.ec != std::errc() || r.ptr - buffer > 11) r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    text.append(buffer, r.ptr);
+    if ((i + 1) % static_cast<std::size_t>(layout.columns) == 0) text += '\n';
+  }
+  return text;
+}
+
+// Values where fixed-point writers go wrong: ties at the fifth decimal (the
+// exact binary value decides, a tie to even), the carry into a new digit,
+// the change to the shortest form at 12 characters, negative zero, tiny
+// negatives, and a spread of magnitudes.
+TEST(GridTest, EveryValueIsWrittenAsToCharsWritesIt) {
+  std::vector<double> values = {0.03125,
+                                -0.03125,
+                                1.03125,
+                                2.96875,
+                                0.00005,
+                                0.00015,
+                                -0.00005,
+                                9.99995,
+                                99999.99995,
+                                -99999.99995,
+                                999999.9999,
+                                999999.99995,
+                                -999999.99994,
+                                1234567.8901,
+                                -0.0,
+                                -1e-300,
+                                5e-324,
+                                1e300,
+                                -1.7976931348623157e308,
+                                0.5,
+                                1e-4,
+                                123.45675,
+                                42};
+  Lcg random;
+  for (int i = 0; i < 20000; ++i) {
+    const double magnitude = std::pow(10.0, random.Between(-6, 8));
+    values.push_back((random.Next() < 0.5 ? -1 : 1) * magnitude * random.Next());
+    // Multiples of 1/32 and of 1E-4 near ties of the fifth decimal.
+    values.push_back(std::floor(random.Between(-4e6, 4e6)) / 32);
+    values.push_back(std::nextafter((std::floor(random.Between(0, 1e8)) + 0.5) * 1e-4, random.Next() < 0.5 ? 0 : 1e9));
+  }
+  GridLayout layout;
+  layout.columns = 7;
+  layout.rows = static_cast<int>(values.size() / 7);
+  layout.cell = 1;
+  values.resize(static_cast<std::size_t>(layout.cells()));
+  EXPECT_EQ(FormatAsciiGrid(layout, GridValues{values}), ReferenceText(layout, values));
+}
+
+// The grid streamed to a sink block by block, on one thread and on many,
+// and the text of values held in memory, are byte for byte the reference
+// text of the computed values: grids of 1 and
+// 7 cells, odd shapes (a row longer than a block, a single column), and a
+// million cells.
+TEST(GridTest, StreamedTextIsTheReferenceText) {
+  struct Shape {
+    double cell;
+    GridExtent extent;
+  };
+  const Shape shapes[] = {
+      {5000, {0, 0, 100, 100}},        // 1 cell
+      {100, {900, 1000, 1600, 1100}},  // 7 x 1
+      {3, {0, 995, 2991, 1004}},       // 997 x 3: rows split between blocks
+      {7.5, {1000, 0, 1007.5, 1500}},  // a single column of 200
+      {13, {-17, 23, 1283, 1000}},     // 100 x 76, edges off the cells
+      {2, {0, 0, 2000, 2000}},         // 1000 x 1000
+  };
+  for (AquiferType type : {AquiferType::Confined, AquiferType::Unconfined}) {
+    const WellField field = ThreeWells(type);
+    for (const Shape& shape : shapes) {
+      std::string message;
+      const auto layout = LayoutGrid(field, shape.cell, shape.extent, message);
+      ASSERT_TRUE(layout) << message;
+      GridRequest request;
+      request.time = 2.75;
+      request.elevation = type == AquiferType::Unconfined ? std::optional<double>(812.5) : std::nullopt;
+      const auto values = ComputeGrid(field, *layout, request, message);
+      ASSERT_TRUE(values) << message;
+      const std::string expected = ReferenceText(*layout, values->values);
+      StringSink fromValues;
+      ASSERT_TRUE(WriteAsciiGrid(*layout, *values, fromValues));
+      EXPECT_TRUE(fromValues.text == expected) << layout->columns << " x " << layout->rows << " from values";
+      const auto grid = GridComputation::Prepare(field, *layout, request, message);
+      ASSERT_TRUE(grid) << message;
+      for (int threads : {1, 5, 0}) {
+        StringSink sink;
+        int lastReport = -1;
+        ASSERT_EQ(WriteAsciiGrid(*grid, threads, sink, [&](int rows) { lastReport = rows; }), GridEnd::Completed);
+        EXPECT_TRUE(sink.text == expected) << layout->columns << " x " << layout->rows << " on " << threads;
+        EXPECT_EQ(lastReport, layout->rows);
+      }
+    }
+  }
+}
+
+// A sink that fails once it has taken `limit` bytes.
+class FailingSink : public platform::ByteSink {
+ public:
+  explicit FailingSink(std::size_t limit) : limit_(limit) {}
+  bool write(std::string_view bytes) override {
+    if (taken + bytes.size() > limit_) {
+      ++failures;
+      return false;
+    }
+    taken += bytes.size();
+    return true;
+  }
+  std::size_t taken = 0;
+  int failures = 0;
+
+ private:
+  std::size_t limit_;
+};
+
+TEST(GridTest, StreamingStopsAtTheFirstFailure) {
+  const WellField field = ThreeWells(AquiferType::Confined);
+  std::string message;
+  const auto layout = LayoutGrid(field, 2, GridExtent{0, 0, 2000, 2000}, message);
+  ASSERT_TRUE(layout);
+  GridRequest request;
+  request.time = 1;
+  const auto grid = GridComputation::Prepare(field, *layout, request, message);
+  ASSERT_TRUE(grid);
+  FailingSink sink(1 << 20);
+  EXPECT_EQ(WriteAsciiGrid(*grid, 4, sink), GridEnd::WriteFailed);
+  EXPECT_EQ(sink.failures, 1);  // nothing is written after the failure
+  EXPECT_LE(sink.taken, std::size_t{1} << 20);
+}
+
+// Projects whose drawdowns are not finite numbers are refused as a run
+// refuses them, whether the values are computed into memory or streamed:
+// a transmissivity so small (with no storage) that every drawdown is
+// infinite, and two wells
+// at one place whose discharges overflow the total.
+TEST(GridTest, ValuesThatAreNotFiniteAreInvalidAquiferData) {
+  WellField tiny = ThreeWells(AquiferType::Confined);
+  tiny.aquifer.transmissivity = 1e-310;
+  tiny.aquifer.storage = 0;
+  WellField opposite = ThreeWells(AquiferType::Confined);
+  opposite.pumpingWellCount = 2;
+  opposite.pumpingWell(1) = {1000, 1000, 1e308, 0, "PW-1"};
+  opposite.pumpingWell(2) = {1000, 1000, -1e308, 0, "PW-2"};
+  WellField unconfined = opposite;
+  unconfined.aquiferType = AquiferType::Unconfined;
+  for (const WellField* field : {&tiny, &opposite, &unconfined}) {
+    for (std::optional<double> elevation : {std::optional<double>{}, std::optional<double>{800}}) {
+      std::string message;
+      const auto layout = LayoutGrid(*field, 50, std::nullopt, message);
+      ASSERT_TRUE(layout) << message;
+      GridRequest request;
+      request.time = 1;
+      request.elevation = elevation;
+      message.clear();
+      EXPECT_FALSE(ComputeGrid(*field, *layout, request, message));
+      EXPECT_EQ(message, "Invalid Aquifer Data-Please check for zeros");
+      const auto grid = GridComputation::Prepare(*field, *layout, request, message);
+      ASSERT_TRUE(grid) << message;
+      StringSink sink;
+      EXPECT_EQ(WriteAsciiGrid(*grid, 3, sink), GridEnd::InvalidAquifer);
+    }
+  }
+  const double values[] = {0, -1e308, 1e308, 5e-324, HUGE_VAL, 1};
+  EXPECT_TRUE(AllFinite(values, 4));
+  EXPECT_FALSE(AllFinite(values, 5));
+  const double nan[] = {1, NAN};
+  EXPECT_FALSE(AllFinite(nan, 2));
+  EXPECT_TRUE(AllFinite(nan, 0));
 }
 
 }  // namespace

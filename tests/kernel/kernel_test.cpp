@@ -1,11 +1,11 @@
 #include "simulation/kernel.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace kelo {
 namespace {
@@ -24,7 +24,7 @@ TEST(WellFunction, ValuesOfTheProgramsApproximations) {
       {0.01, 4.0379, 5e-5},
       {0.1, 1.8229, 5e-5},
       {0.5, 0.5598, 5e-5},
-      {1.0, 0.219393, 5e-7},  // series
+      {1.0, 0.219393, 5e-7},           // series
       {justAboveOne, 0.219382, 5e-7},  // rational form
       {2.0, 0.04890, 5e-6},
       {5.0, 0.001148, 5e-7},
@@ -72,8 +72,7 @@ TEST(WellDrawdown, Cases) {
       {"negative storage, not yet pumping", 0, 0, 100, 0, 10000, -5, 1, 500, -0.0001, 0.0, 0.0},
   };
   for (const auto& c : cases) {
-    auto s = WellDrawdown(c.xw, c.yw, c.xo, c.yo, c.transmissivity, c.daysBefore, c.timeInto, c.discharge,
-                          c.storage);
+    auto s = WellDrawdown(c.xw, c.yw, c.xo, c.yo, c.transmissivity, c.daysBefore, c.timeInto, c.discharge, c.storage);
     ASSERT_EQ(s.has_value(), c.drawdown.has_value()) << c.what;
     if (s) {
       EXPECT_FALSE(std::isnan(*s)) << c.what;
@@ -216,10 +215,12 @@ TEST(PreparedWellField, InvalidAquiferDataFails) {
   EXPECT_EQ(totals[1], 0.0);
 }
 
-// A row at a time gives every point's total to rounding: rows across wells
-// (series, rational form and cut in stretches, a point on a well), longer
-// than one block of the row loop, wells not yet pumping, an aquifer without
-// storage (u = 0) and one so thin that u falls below the normal numbers.
+// A row at a time gives every point's total to rounding, on every path the
+// processor can run: rows across wells (series, rational form and cut in
+// stretches, a point on a well), longer than one block of the row loop,
+// wells not yet pumping, an aquifer without storage (u = 0) and one so thin
+// that u falls below the normal numbers; the points from west to east, as
+// in a grid, and in any order (here from east to west).
 TEST(PreparedWellField, RowsAgreeWithSinglePoints) {
   struct Aquifer {
     double transmissivity, storage;
@@ -231,22 +232,74 @@ TEST(PreparedWellField, RowsAgreeWithSinglePoints) {
                      i % 5 == 0 ? random.Between(-10, 0) : random.Between(0, 30)});
   }
   wells[7].x = -4000 + 13 * 7.5;  // on a point of the rows through its y
-  std::vector<double> xs;
-  for (int j = 0; j < 1100; ++j) xs.push_back(-4000 + j * 7.5);
-  std::vector<double> totals(xs.size());
-  for (const Aquifer& a : {Aquifer{25000, 0.002}, Aquifer{1000, 0.2}, Aquifer{25000, 0}, Aquifer{25000, 1E-318}}) {
-    PreparedWellField field(a.transmissivity, a.storage);
-    for (const auto& w : wells) ASSERT_TRUE(field.AddWell(w.x, w.y, w.discharge, w.daysBefore));
-    for (double t : {0.5, 3.0, 40.0}) {
-      for (double y : {wells[7].y, -2500.0, 10.0, 3100.0}) {
-        ASSERT_TRUE(field.RowDrawdowns(xs.data(), static_cast<int>(xs.size()), y, t, totals.data()));
-        int far = 0;
-        for (std::size_t j = 0; j < xs.size(); ++j) {
-          const double expected = *field.TotalDrawdown(xs[j], y, t);
-          if (std::fabs(totals[j] - expected) > 1e-12 * std::max(1.0, std::fabs(expected))) ++far;
+  std::vector<double> eastward;
+  for (int j = 0; j < 1100; ++j) eastward.push_back(-4000 + j * 7.5);
+  const std::vector<double> westward(eastward.rbegin(), eastward.rend());
+  const std::vector<double>* const rows[] = {&eastward, &westward};
+  std::vector<double> totals(eastward.size());
+  int paths = 0;
+  for (RowPath path : {RowPath::Generic, RowPath::Avx2, RowPath::Avx512}) {
+    if (!RowPathSupported(path)) continue;
+    ++paths;
+    for (const Aquifer& a : {Aquifer{25000, 0.002}, Aquifer{1000, 0.2}, Aquifer{25000, 0}, Aquifer{25000, 1E-318}}) {
+      PreparedWellField field(a.transmissivity, a.storage);
+      for (const auto& w : wells) ASSERT_TRUE(field.AddWell(w.x, w.y, w.discharge, w.daysBefore));
+      for (const std::vector<double>* xs : rows) {
+        for (double t : {0.5, 3.0, 40.0}) {
+          for (double y : {wells[7].y, -2500.0, 10.0, 3100.0}) {
+            ASSERT_TRUE(field.RowDrawdownsOn(path, xs->data(), static_cast<int>(xs->size()), y, t, totals.data()));
+            int far = 0;
+            for (std::size_t j = 0; j < xs->size(); ++j) {
+              const double expected = *field.TotalDrawdown((*xs)[j], y, t);
+              if (std::fabs(totals[j] - expected) > 1e-12 * std::max(1.0, std::fabs(expected))) ++far;
+            }
+            EXPECT_EQ(far, 0) << "path " << static_cast<int>(path) << " T " << a.transmissivity << " S " << a.storage
+                              << " t " << t << " y " << y << (xs == &westward ? " westward" : "");
+          }
         }
-        EXPECT_EQ(far, 0) << "T " << a.transmissivity << " S " << a.storage << " t " << t << " y " << y;
       }
+    }
+  }
+  EXPECT_TRUE(RowPathSupported(ChosenRowPath()));
+  EXPECT_GE(paths, 1);
+}
+
+// The paths' cases meet where the approximations do: a row whose points lie
+// on either side of u = 1 and u = 10 takes each point's case exactly as a
+// single point does (a wrong case is off by about 1E-5 of W).
+TEST(PreparedWellField, RowsTakeEachPointsCase) {
+  // u = r^2 * 1.87 * S / T / t = r^2 * 1E-6: u = 1 at r = 1000 ft, u = 10 at r = 3162.28 ft.
+  const double transmissivity = 18700, storage = 0.01, t = 1;
+  PreparedWellField field(transmissivity, storage);
+  field.AddWell(0, 0, 500, 0);
+  std::vector<double> xs;
+  for (double edge : {-std::sqrt(1E7), -1000.0, 1000.0, std::sqrt(1E7)}) {
+    double x = edge;
+    for (int k = 0; k < 40; ++k) x = std::nextafter(x, -HUGE_VAL);
+    for (int k = 0; k < 80; ++k, x = std::nextafter(x, HUGE_VAL)) xs.push_back(x);
+  }
+  std::vector<double> totals(xs.size());
+  for (RowPath path : {RowPath::Generic, RowPath::Avx2, RowPath::Avx512}) {
+    if (!RowPathSupported(path)) continue;
+    ASSERT_TRUE(field.RowDrawdownsOn(path, xs.data(), static_cast<int>(xs.size()), 0, t, totals.data()));
+    for (std::size_t j = 0; j < xs.size(); ++j) {
+      const double expected = *field.TotalDrawdown(xs[j], 0, t);
+      EXPECT_NEAR(totals[j], expected, 1e-12 * std::fabs(expected))
+          << "path " << static_cast<int>(path) << " x " << xs[j];
+    }
+  }
+  // A storage so small that S / T / t is below the normal numbers while u
+  // far from the well is not.
+  PreparedWellField thin(25000, 1E-316);
+  thin.AddWell(0, 0, 500, 0);
+  std::vector<double> far;
+  for (int j = 0; j < 100; ++j) far.push_back(1E7 + 10 * j);
+  for (RowPath path : {RowPath::Generic, RowPath::Avx2, RowPath::Avx512}) {
+    if (!RowPathSupported(path)) continue;
+    ASSERT_TRUE(thin.RowDrawdownsOn(path, far.data(), static_cast<int>(far.size()), 0, 3, totals.data()));
+    for (std::size_t j = 0; j < far.size(); ++j) {
+      const double expected = *thin.TotalDrawdown(far[j], 0, 3);
+      EXPECT_NEAR(totals[j], expected, 1e-12 * std::fabs(expected)) << "path " << static_cast<int>(path);
     }
   }
 }
