@@ -59,12 +59,12 @@ int GraphCommand(const GraphOptions& options) {
   }
   // The graph colours of kelo.sys in the current directory, as the plot of
   // a colour display takes them; the defaults without a readable file.
-  schemeInUse = ReadColorScheme("kelo.sys", ColorSetKind::Color).value_or(ColorSet);
+  const ColorScheme scheme = ReadColorScheme("kelo.sys", ColorSetKind::Color).value_or(ColorSet);
   std::string title = options.title;
   if (title.size() > static_cast<std::size_t>(kGraphTitleLength)) title.resize(kGraphTitleLength);
 
   auto screen = std::make_unique<graphics::GraphicsScreen>();
-  PlotGraph(*screen, data, title, options.reversed, SchemeGraphColours());
+  PlotGraph(*screen, data, title, options.reversed, SchemeGraphColours(scheme));
   const std::string png = graphics::EncodePng(*screen);
   std::string error = "the picture could not be made";
   if (png.empty() || !platform::WriteOutput(options.png, png, error)) {

@@ -125,10 +125,11 @@ DisplayFamily FamilyOfDriver(int driver, DisplayFamily current) {
   }
 }
 
-GraphColours SchemeGraphColours() {
-  return {schemeInUse[GraphBackground], schemeInUse[GraphTextColor], schemeInUse[BorderColor], schemeInUse[GridColor],
-          schemeInUse[PlotColor]};
+GraphColours SchemeGraphColours(const ColorScheme& scheme) {
+  return {scheme[GraphBackground], scheme[GraphTextColor], scheme[BorderColor], scheme[GridColor], scheme[PlotColor]};
 }
+
+GraphColours SchemeGraphColours() { return SchemeGraphColours(SchemeInUse()); }
 
 std::string AxisMultiplier(double value, std::string_view label) {
   static constexpr const char* kPowers[] = {"1", "10", "100", "1000", "10000", "100000", "1000000"};

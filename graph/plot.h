@@ -9,6 +9,7 @@
 #include "graph/graph_file.h"
 #include "graph/graph_state.h"
 #include "graphics/graphics.h"
+#include "screen/screen.h"
 
 namespace kelo {
 
@@ -29,6 +30,8 @@ struct GraphColours {
 
 // The graph entries of the scheme in use.
 GraphColours SchemeGraphColours();
+// The graph entries of `scheme` (the command line's, without a console).
+GraphColours SchemeGraphColours(const ColorScheme& scheme);
 // What the printer sees: colour 1 on colour 0.
 inline constexpr GraphColours kPrinterGraphColours{0, 1, 1, 1, 1};
 

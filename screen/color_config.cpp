@@ -24,9 +24,9 @@ constexpr std::string_view kPaddedLabels[kTextEntries] = {
 };
 
 // Where the display's half of the file starts.
-std::size_t HalfInUse() { return colorSetInUse == ColorSetKind::Color ? 0 : kColorSchemeEntries; }
+std::size_t HalfInUse() { return ColorSetInUse() == ColorSetKind::Color ? 0 : kColorSchemeEntries; }
 
-const ColorScheme& DefaultsInUse() { return colorSetInUse == ColorSetKind::Color ? ColorSet : MonoSet; }
+const ColorScheme& DefaultsInUse() { return ColorSetInUse() == ColorSetKind::Color ? ColorSet : MonoSet; }
 
 // The built-in sets into the file's values and the display's into the edited scheme.
 void UseDefaultColors(ColorConfig& config) {
@@ -105,14 +105,14 @@ void LoadColorConfiguration(ColorConfig& config) {
     std::copy(half, half + kColorSchemeEntries, editedScheme.entry.begin());
     reader.close();
   }
-  schemeInUse = editedScheme;
+  SchemeInUse() = editedScheme;
   // Neither readable nor writable (a read-only start directory): the program
   // goes on with the defaults, and says so once.
   if (!saved) NoticeBox(1, 11, 80, 13, "Colors cannot be saved in this directory (kelo.sys) - Press any key");
 }
 
 void SaveColorChanges(ColorConfig& config) {
-  schemeInUse = config.editedScheme;
+  SchemeInUse() = config.editedScheme;
   const auto saved = config.fileValues;
   std::copy(config.editedScheme.entry.begin(), config.editedScheme.entry.end(),
             config.fileValues.begin() + static_cast<std::ptrdiff_t>(HalfInUse()));
@@ -123,7 +123,7 @@ void SaveColorChanges(ColorConfig& config) {
   }
 }
 
-void DiscardColorChanges(ColorConfig& config) { config.editedScheme = schemeInUse; }
+void DiscardColorChanges(ColorConfig& config) { config.editedScheme = SchemeInUse(); }
 
 bool EndsColorUtility(ColorConfig& config, Key key) {
   if (key == CharKey('W') || key == CharKey('w')) {

@@ -25,13 +25,13 @@ struct ColorConfig {
   // The content of the file: [0, 18) the colour display's scheme, [18, 36)
   // the monochrome display's.
   std::array<std::uint8_t, kColorFileValues> fileValues{};
-  // The scheme the utilities change and show; equal to schemeInUse outside
+  // The scheme the utilities change and show; equal to the scheme in use outside
   // them.
   ColorScheme editedScheme = ColorSet;
 };
 
 // Start-up, after SetUpDisplay: the file values, the edited scheme and
-// schemeInUse from the file. A missing file, or one with something other than a number in it,
+// the scheme in use from the file. A missing file, or one with something other than a number in it,
 // is replaced by the defaults (through a symbolic link, to the file it points
 // to). One that cannot be read (no permission, no regular file, far too
 // large) is left alone. Whenever the defaults are used without being written

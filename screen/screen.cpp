@@ -11,19 +11,16 @@ using platform::kScreenCells;
 using platform::kScreenColumns;
 using platform::kScreenRows;
 
-const ColorScheme ColorSet{{14, 56, 48, 12, 10, 71, 72, 12, 48, 15, 110, 14, 15, 248, 1, 4, 249, 249}};
+const ColorScheme ColorSet = platform::kColorDisplayScheme;
 const ColorScheme MonoSet{{7, 112, 112, 7, 10, 15, 10, 112, 7, 10, 141, 15, 0, 7, 7, 7, 7, 7}};
-
-ColorSetKind colorSetInUse = ColorSetKind::Color;
-ColorScheme schemeInUse = ColorSet;
 
 namespace {
 
-ScreenState state;
-
 platform::Page& ConsolePage() { return platform::InstalledConsole().page(); }
+ScreenState& State() { return platform::InstalledConsole().textScreen().state; }
 
 void ScrollWindowUp() {
+  ScreenState& state = State();
   platform::Page& p = ConsolePage();
   const TextWindow& w = state.window;
   for (int row = w.top; row < w.bottom; ++row) {
@@ -33,6 +30,7 @@ void ScrollWindowUp() {
 }
 
 void NewLine() {
+  ScreenState& state = State();
   platform::Page& p = ConsolePage();
   state.wrapPending = false;
   p.cursorColumn = state.window.left;
@@ -48,16 +46,16 @@ void NewLine() {
 
 void SetUpDisplay() {
   platform::DisplayKind kind = platform::InstalledConsole().openDisplay();
-  colorSetInUse = kind == platform::DisplayKind::Color ? ColorSetKind::Color : ColorSetKind::Mono;
-  schemeInUse = colorSetInUse == ColorSetKind::Color ? ColorSet : MonoSet;
+  ColorSetInUse() = kind == platform::DisplayKind::Color ? ColorSetKind::Color : ColorSetKind::Mono;
+  SchemeInUse() = ColorSetInUse() == ColorSetKind::Color ? ColorSet : MonoSet;
   // Setting the text mode clears the screen.
   ConsolePage().cells.fill({' ', 7});
-  state = ScreenState{};
+  State() = ScreenState{};
   ConsolePage().cursorRow = 1;
   ConsolePage().cursorColumn = 1;
 }
 
-const ScreenState& CurrentScreenState() { return state; }
+const ScreenState& CurrentScreenState() { return State(); }
 
 void Beep() { platform::InstalledConsole().errorTone(); }
 void Bell() { platform::InstalledConsole().bell(); }
@@ -74,6 +72,7 @@ void WriteAt(Position at, std::uint8_t attr, std::string_view text) {
 }
 
 void WriteLine(Position at, std::uint8_t attr, std::string_view text) {
+  ScreenState& state = State();
   if (text.size() > 80) text = text.substr(0, 80);
   int row = at.row, column = at.column;
   if (row < 0) row = 12;  // kMiddleRow
@@ -87,6 +86,7 @@ void WriteLine(Position at, std::uint8_t attr, std::string_view text) {
 }
 
 void WriteNumberAt(Position at, std::uint8_t attr, char kind, double value, int width, int decimals) {
+  ScreenState& state = State();
   char buffer[400];
   std::size_t n = 0;
   if (kind == 'I') {
@@ -126,9 +126,10 @@ void CopyToScreen(const ScreenCell* source, int row, int column, int count) {
   }
 }
 
-TextWindow CurrentWindow() { return state.window; }
+TextWindow CurrentWindow() { return State().window; }
 
 void SetWindow(int left, int top, int right, int bottom) {
+  ScreenState& state = State();
   if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right || top > bottom) return;
   state.window = TextWindow{left, top, right, bottom};
   state.wrapPending = false;
@@ -138,14 +139,19 @@ void SetWindow(int left, int top, int right, int bottom) {
 
 void SetWindow(const TextWindow& w) { SetWindow(w.left, w.top, w.right, w.bottom); }
 
-std::uint8_t TextAttr() { return state.textAttr; }
-void SetTextAttr(std::uint8_t attr) { state.textAttr = attr; }
+std::uint8_t TextAttr() { return State().textAttr; }
+void SetTextAttr(std::uint8_t attr) { State().textAttr = attr; }
 void SetTextBackground(int color) {
+  ScreenState& state = State();
   state.textAttr = static_cast<std::uint8_t>((state.textAttr & 0x8F) | ((color & 0x07) << 4));
 }
-void SetTextColor(int color) { state.textAttr = static_cast<std::uint8_t>((state.textAttr & 0x70) | (color & 0x8F)); }
+void SetTextColor(int color) {
+  ScreenState& state = State();
+  state.textAttr = static_cast<std::uint8_t>((state.textAttr & 0x70) | (color & 0x8F));
+}
 
 void ClearWindow() {
+  ScreenState& state = State();
   platform::Page& p = ConsolePage();
   for (int row = state.window.top; row <= state.window.bottom; ++row) {
     for (int column = state.window.left; column <= state.window.right; ++column)
@@ -157,16 +163,18 @@ void ClearWindow() {
 }
 
 void GotoXY(int column, int row) {
+  ScreenState& state = State();
   if (column < 1 || row < 1 || column > state.window.width() || row > state.window.height()) return;
   ConsolePage().cursorRow = state.window.top + row - 1;
   ConsolePage().cursorColumn = state.window.left + column - 1;
   state.wrapPending = false;
 }
 
-int WhereX() { return ConsolePage().cursorColumn - state.window.left + 1; }
-int WhereY() { return ConsolePage().cursorRow - state.window.top + 1; }
+int WhereX() { return ConsolePage().cursorColumn - State().window.left + 1; }
+int WhereY() { return ConsolePage().cursorRow - State().window.top + 1; }
 
 void WriteText(std::string_view text) {
+  ScreenState& state = State();
   platform::Page& p = ConsolePage();
   for (char ch : text) {
     if (state.wrapPending) NewLine();

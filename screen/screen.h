@@ -40,30 +40,26 @@ enum ColorEntry : int {
   PlotColor = 17,
 };
 
-inline constexpr int kColorSchemeEntries = 18;
-
-struct ColorScheme {
-  std::array<std::uint8_t, kColorSchemeEntries> entry{};
-  std::uint8_t operator[](ColorEntry e) const { return entry[static_cast<std::size_t>(e)]; }
-  std::uint8_t& operator[](ColorEntry e) { return entry[static_cast<std::size_t>(e)]; }
-  friend bool operator==(const ColorScheme&, const ColorScheme&) = default;
-};
+using platform::ColorScheme;
+using platform::ColorSetKind;
+using platform::kColorSchemeEntries;
 
 extern const ColorScheme ColorSet;  // defaults for a colour display
 extern const ColorScheme MonoSet;   // defaults for a monochrome display
 
-enum class ColorSetKind { Color, Mono };
-extern ColorSetKind colorSetInUse;
-extern ColorScheme schemeInUse;
+// The colour scheme in use and the set it came from, kept with the installed
+// console's page (platform::Console::textScreen).
+inline ColorScheme& SchemeInUse() { return platform::InstalledConsole().textScreen().scheme; }
+inline ColorSetKind& ColorSetInUse() { return platform::InstalledConsole().textScreen().colorSet; }
 
 // The attribute of an entry of the scheme in use, read at the moment of drawing.
-inline std::uint8_t Attr(ColorEntry e) { return schemeInUse[e]; }
+inline std::uint8_t Attr(ColorEntry e) { return SchemeInUse()[e]; }
 
 // Inactive menu items and pick-list lines: dark grey on black.
 inline constexpr std::uint8_t kInactiveAttr = 8;
 
-// Display set-up at start-up: opens the console's display, fixes
-// colorSetInUse and the first schemeInUse.
+// Display set-up at start-up: opens the console's display, fixes the colour
+// set in use and the first scheme in use.
 void SetUpDisplay();
 
 // The short error tone for a key that is not accepted.
@@ -99,25 +95,10 @@ Key ReadKey();
 void CopyFromScreen(int row, int column, int count, ScreenCell* destination);
 void CopyToScreen(const ScreenCell* source, int row, int column, int count);
 
-// The current window and the cursor-based output inside it.
-struct TextWindow {
-  int left = 1, top = 1, right = platform::kScreenColumns, bottom = platform::kScreenRows;
-  int width() const { return right - left + 1; }
-  int height() const { return bottom - top + 1; }
-  friend bool operator==(const TextWindow&, const TextWindow&) = default;
-};
+// The current window and the cursor-based output inside it (platform/console.h).
+using platform::ScreenState;
+using platform::TextWindow;
 
-// The state of the cursor-based output, in one place: the current window,
-// the text attribute and the pending wrap. The cursor itself (position and
-// visibility) is the console page's, which is what the terminal shows.
-struct ScreenState {
-  TextWindow window;
-  std::uint8_t textAttr = 7;
-  // Set when a character was written in the window's last column: the
-  // cursor moves on to the next line only when the next character comes, so
-  // a line exactly as wide as the window does not leave an empty row behind.
-  bool wrapPending = false;
-};
 // Read-only; the operations below change it. SetUpDisplay puts it back to
 // the values above.
 const ScreenState& CurrentScreenState();

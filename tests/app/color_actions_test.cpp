@@ -67,13 +67,13 @@ TEST_F(ColorActionsTest, GraphColorsWithoutPicturesReportMissingHardware) {
   vc.key(Key::Enter).type("og").key(Key::Enter);
   Run();
   EXPECT_EQ(Cells(), afterwards);
-  EXPECT_EQ(schemeInUse, ColorSet);
+  EXPECT_EQ(SchemeInUse(), ColorSet);
 }
 
 TEST_F(ColorActionsTest, ScreenColorsRebuildTheMainScreen) {
   vc.key(Key::Enter).type("os").key(Key::Left).type("W");
   Run();
-  EXPECT_EQ(schemeInUse[TextColor], 15);
+  EXPECT_EQ(SchemeInUse()[TextColor], 15);
   EXPECT_EQ(vc.attrAt(19, 1), 15);  // the status panel in the new colour
   EXPECT_TRUE(Shows(19, "Main File"));
   EXPECT_EQ(dir.read("kelo.sys").substr(0, 8), "15\r\n56\r\n");
@@ -95,7 +95,7 @@ TEST_F(ColorActionsTest, AStartDirectoryWithoutKeloSysGoesOnWithTheDefaults) {
 
   vc.key(Key::Enter).key(Key::Enter);
   Run();
-  EXPECT_EQ(schemeInUse, ColorSet);
+  EXPECT_EQ(SchemeInUse(), ColorSet);
   EXPECT_TRUE(Shows(19, "Main File"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "kelo.sys"));
 }

@@ -119,10 +119,10 @@ Y-Reversed         True                          │  F9 : Reverse Y            
 Aquifer            None                          │  F10: Quit                  │
                                                  └─────────────────────────────┘
 )"));
-  EXPECT_EQ(vc.attrAt(3, 3), schemeInUse[MenuBarColor]);  // item 1 selected
-  EXPECT_EQ(vc.attrAt(3, 12), schemeInUse[MenuHighlightCharacter]);  // "H" of Help
+  EXPECT_EQ(vc.attrAt(3, 3), SchemeInUse()[MenuBarColor]);  // item 1 selected
+  EXPECT_EQ(vc.attrAt(3, 12), SchemeInUse()[MenuHighlightCharacter]);  // "H" of Help
   EXPECT_FALSE(vc.page().cursorVisible);
-  EXPECT_EQ(vc.attrAt(19, 1), schemeInUse[TextColor]);
+  EXPECT_EQ(vc.attrAt(19, 1), SchemeInUse()[TextColor]);
 }
 
 TEST_F(FrameTest, EscAtTheTopMenuOnlySoundsTheTone) {

@@ -29,13 +29,7 @@ std::unique_ptr<graphics::GraphicsScreen> Plot(const std::string& path, const st
   return g;
 }
 
-GraphColours ColoursOf(const ColorScheme& scheme) {
-  const ColorScheme saved = schemeInUse;
-  schemeInUse = scheme;
-  const GraphColours colours = SchemeGraphColours();
-  schemeInUse = saved;
-  return colours;
-}
+GraphColours ColoursOf(const ColorScheme& scheme) { return SchemeGraphColours(scheme); }
 
 TEST(GraphCommandTest, ThePictureIsTheMenusPlot) {
   kelo::test::TempDir dir;

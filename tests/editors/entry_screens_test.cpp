@@ -55,7 +55,7 @@ TEST_F(EntryScreensTest, DaysAndMinutesKeptInStep) {
   EXPECT_EQ(vc.text(14, kStepsColumn, 9), "        1");
   EXPECT_EQ(vc.text(15, kStepsColumn, 9), "   1.0000");
   EXPECT_EQ(vc.text(16, kStepsColumn, 20), "             1440.00");
-  EXPECT_EQ(vc.attrAt(16, kStepsColumn + 19), schemeInUse[MenuColor]);
+  EXPECT_EQ(vc.attrAt(16, kStepsColumn + 19), SchemeInUse()[MenuColor]);
 
   Run("std2<Enter>");
   EXPECT_EQ(vc.text(15, kStepsColumn, 9), "   2.0000");

@@ -58,7 +58,7 @@ class WellEditorsTest : public test::EditorTest {
   std::string ListName(int row, int column) const { return Trimmed(Text(kFirstListRow - 1 + row, column, 10)); }
   int HighlightRow(int column) const {
     for (int r = 1; r <= 10; ++r) {
-      if (AttrAt(kFirstListRow - 1 + r, column) == schemeInUse[MenuHighlightCharacter]) return r;
+      if (AttrAt(kFirstListRow - 1 + r, column) == SchemeInUse()[MenuHighlightCharacter]) return r;
     }
     return 0;
   }

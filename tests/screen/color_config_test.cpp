@@ -59,14 +59,14 @@ class ColorConfigTest : public ::testing::Test {
   }
 
   // The scheme both in use and edited, as outside the utilities.
-  void UseScheme(const ColorScheme& scheme) { schemeInUse = editedScheme = scheme; }
+  void UseScheme(const ColorScheme& scheme) { SchemeInUse() = editedScheme = scheme; }
 
   // The text utility in the full-screen window the frame opens for it (its
   // inside is screen columns 2 to 79, rows 2 to 24). False when the keys ran
   // out first.
   bool RunColorUtility() {
     SavedWindow saved;
-    OpenWindow(FrameStyle::SingleFrame, schemeInUse[WindowFrame], 0, "", 1, 1, 80, 25, saved);
+    OpenWindow(FrameStyle::SingleFrame, SchemeInUse()[WindowFrame], 0, "", 1, 1, 80, 25, saved);
     try {
       ColorUtility(config);
     } catch (const ScriptExhausted&) {
@@ -105,7 +105,7 @@ TEST_F(ColorConfigTest, FirstStartWritesTheDefaultsOnEitherDisplay) {
     LoadColorConfiguration(config);
     EXPECT_EQ(dir.read("kelo.sys"), kDefaultFile);
     const ColorScheme& defaults = kind == DisplayKind::Color ? ColorSet : MonoSet;
-    EXPECT_EQ(schemeInUse, defaults);
+    EXPECT_EQ(SchemeInUse(), defaults);
     EXPECT_EQ(editedScheme, defaults);
     EXPECT_EQ(fileValues[13], 248);
     EXPECT_EQ(fileValues[35], 7);
@@ -135,7 +135,7 @@ TEST_F(ColorConfigTest, ReadsOneNumberALineAndLowEightBits) {
     LoadColorConfiguration(config);
     ColorScheme expected{};
     for (std::size_t i = 0; i < c.expected.size(); ++i) expected.entry[i] = static_cast<std::uint8_t>(c.expected[i]);
-    EXPECT_EQ(schemeInUse, expected);
+    EXPECT_EQ(SchemeInUse(), expected);
     EXPECT_EQ(editedScheme, expected);
     EXPECT_EQ(dir.read("kelo.sys"), c.file);  // read, not rewritten
   }
@@ -150,7 +150,7 @@ TEST_F(ColorConfigTest, ReadingWithoutTheScreenTakesTheSameValuesAndWritesNothin
                                std::pair{ColorSetKind::Mono, DisplayKind::Monochrome}}) {
     UseDisplay(display);
     LoadColorConfiguration(config);
-    EXPECT_EQ(ReadColorScheme(path, kind), schemeInUse);
+    EXPECT_EQ(ReadColorScheme(path, kind), SchemeInUse());
   }
   dir.write("bad.sys", "14\r\nyellow\r\n");
   EXPECT_EQ(ReadColorScheme((dir.path() / "bad.sys").string(), ColorSetKind::Color), std::nullopt);
@@ -165,7 +165,7 @@ TEST_F(ColorConfigTest, SomethingNotANumberIsReplacedByTheDefaults) {
     UseScheme(MonoSet);
     LoadColorConfiguration(config);
     EXPECT_EQ(dir.read("kelo.sys"), kDefaultFile);
-    EXPECT_EQ(schemeInUse, ColorSet);
+    EXPECT_EQ(SchemeInUse(), ColorSet);
   }
 }
 
@@ -204,7 +204,7 @@ TEST_F(ColorConfigTest, AFileThatCannotBeReadIsLeftAlone) {
     LoadColorConfiguration(config);
     EXPECT_EQ(vc->pendingKeys(), 0u) << "the notice took its key";
     EXPECT_TRUE(c.unchanged());
-    EXPECT_EQ(schemeInUse, ColorSet);
+    EXPECT_EQ(SchemeInUse(), ColorSet);
     EXPECT_EQ(fileValues[13], 248);
     EXPECT_EQ(fileValues[35], 7);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
@@ -307,7 +307,7 @@ TEST_F(ColorConfigTest, ColorUtilityKeysWrap) {
     EXPECT_TRUE(RunColorUtility());
     ColorScheme expected = start;
     expected.entry[static_cast<std::size_t>(c.entry)] = static_cast<std::uint8_t>(c.expected);
-    EXPECT_EQ(schemeInUse, expected);
+    EXPECT_EQ(SchemeInUse(), expected);
     EXPECT_EQ(editedScheme, expected);
     EXPECT_TRUE(vc->page().cursorVisible);
     EXPECT_EQ(vc->text(3, 11, 10), std::string(10, ' '));  // cleared at the end
@@ -327,7 +327,7 @@ TEST_F(ColorConfigTest, WriteChangesOnlyTheHalfOfTheDisplay) {
     expected[changed] = kind == DisplayKind::Color ? "15" : "8";
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(fileValues[changed], kind == DisplayKind::Color ? 15 : 8);
-    EXPECT_EQ(schemeInUse[TextColor], kind == DisplayKind::Color ? 15 : 8);
+    EXPECT_EQ(SchemeInUse()[TextColor], kind == DisplayKind::Color ? 15 : 8);
   }
 }
 
@@ -337,7 +337,7 @@ TEST_F(ColorConfigTest, QuitInEitherUtilityChangesNothing) {
   EXPECT_TRUE(RunColorUtility());
   vc->key(Key::Right).key(Key::Home).key(Key::Down).key(Key::Left).key(CharKey('Q'));
   EXPECT_TRUE(RunGraphColorUtility());
-  EXPECT_EQ(schemeInUse, ColorSet);
+  EXPECT_EQ(SchemeInUse(), ColorSet);
   EXPECT_EQ(editedScheme, ColorSet);
   EXPECT_EQ(dir.read("kelo.sys"), kDefaultFile);
   // The utility shows the old colours the next time.
@@ -351,7 +351,7 @@ TEST_F(ColorConfigTest, AFailedWriteKeepsTheColoursForThisRun) {
   vc->key(Key::Left).key(CharKey('W'));
   EXPECT_FALSE(RunColorUtility());  // waiting for the key after the message
   EXPECT_EQ(vc->text(2, 2, 34), "No changes were saved  **IOERROR**");
-  EXPECT_EQ(schemeInUse[TextColor], 15);
+  EXPECT_EQ(SchemeInUse()[TextColor], 15);
   EXPECT_EQ(fileValues[0], 14);
   EXPECT_EQ(dir.read("kelo.sys"), kDefaultFile);
 }
@@ -399,7 +399,7 @@ TEST_F(ColorConfigTest, GraphColorKeysWrapAtTheLargestColour) {
     EXPECT_TRUE(RunGraphColorUtility());
     ColorScheme expected = start;
     expected[c.entry] = static_cast<std::uint8_t>(c.expected);
-    EXPECT_EQ(schemeInUse, expected);
+    EXPECT_EQ(SchemeInUse(), expected);
     EXPECT_EQ(fileValues[static_cast<std::size_t>(c.entry)], c.expected);
     EXPECT_EQ(vc->picture(), nullptr);  // closed
     // The last drawing shows the new colour (the pixels stay readable).
@@ -417,7 +417,7 @@ TEST_F(ColorConfigTest, GraphColorScreenWithoutPictures) {
   EXPECT_TRUE(GraphColorUtility(config, library));
   EXPECT_EQ(vc->pendingKeys(), 1u);  // no key read
   EXPECT_EQ(vc->picture(), nullptr);
-  EXPECT_EQ(schemeInUse, ColorSet);
+  EXPECT_EQ(SchemeInUse(), ColorSet);
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST_F(FieldTest, VerticalKeysEndTheFieldOnlyAfterEnter) {
 }
 
 TEST_F(FieldTest, PromptFieldColourAndCursor) {
-  schemeInUse[MenuColor] = 0x1C;
+  SchemeInUse()[MenuColor] = 0x1C;
   SetTextAttr(0x07);
   std::string text = "abc";
   std::uint8_t exit = 0;

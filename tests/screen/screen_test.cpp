@@ -24,14 +24,14 @@ class ScreenTest : public ::testing::Test {
 };
 
 TEST_F(ScreenTest, DisplayKindChoosesTheDefaultSet) {
-  EXPECT_EQ(colorSetInUse, ColorSetKind::Color);
-  EXPECT_EQ(schemeInUse, ColorSet);
+  EXPECT_EQ(ColorSetInUse(), ColorSetKind::Color);
+  EXPECT_EQ(SchemeInUse(), ColorSet);
   VirtualConsole mono(platform::DisplayKind::Monochrome);
   platform::InstallConsole(mono);
   SetUpDisplay();
-  EXPECT_EQ(colorSetInUse, ColorSetKind::Mono);
-  EXPECT_EQ(schemeInUse, MonoSet);
-  EXPECT_EQ(schemeInUse[WindowFrame], 112);
+  EXPECT_EQ(ColorSetInUse(), ColorSetKind::Mono);
+  EXPECT_EQ(SchemeInUse(), MonoSet);
+  EXPECT_EQ(SchemeInUse()[WindowFrame], 112);
   EXPECT_EQ(ColorSet[PlotColor], 249);
 }
 

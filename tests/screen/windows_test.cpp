@@ -85,7 +85,7 @@ TEST_F(WindowsTest, FrameTitleAndInside) {
 │                             │
 └─────────────────────────────┘
 )"));
-  EXPECT_EQ(vc.attrAt(14, 60), schemeInUse[WindowFrame]);  // the title always in the frame colour
+  EXPECT_EQ(vc.attrAt(14, 60), SchemeInUse()[WindowFrame]);  // the title always in the frame colour
   EXPECT_EQ(vc.attrAt(14, 59), 0x1F);
   EXPECT_EQ(vc.attrAt(20, 51), 0x2E);
   EXPECT_EQ(CurrentWindow(), (TextWindow{51, 15, 79, 24}));
@@ -194,14 +194,14 @@ TEST_F(WindowsTest, DialogTextsAndColours) {
   // cut at its last: the frame stays whole.
   EXPECT_EQ(vc.text(11, 80, 1), "\xB7");
   EXPECT_EQ(vc.rowText(12), "\xBA" + std::string(78, 'm') + "\xBA");
-  EXPECT_EQ(vc.attrAt(11, 1), schemeInUse[FrameOnErrorBoxes]);
-  EXPECT_EQ(vc.attrAt(12, 5), schemeInUse[BackgroundForErrorMessages]);
+  EXPECT_EQ(vc.attrAt(11, 1), SchemeInUse()[FrameOnErrorBoxes]);
+  EXPECT_EQ(vc.attrAt(12, 5), SchemeInUse()[BackgroundForErrorMessages]);
 
   SetUpDisplay();
   EXPECT_THROW(NoticeBox(1, 11, 80, 13, "notice"), platform::ScriptExhausted);
   vc.page() = vc.exhaustedPage();           // as the user saw it while the key was awaited
   EXPECT_EQ(vc.text(12, 37, 6), "notice");  // window column (78 - 6) / 2 = 36
-  EXPECT_EQ(vc.attrAt(12, 37), schemeInUse[TextColor]);
+  EXPECT_EQ(vc.attrAt(12, 37), SchemeInUse()[TextColor]);
   EXPECT_EQ(vc.text(11, 1, 1), "\xDA");
 }
 
