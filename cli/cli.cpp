@@ -43,6 +43,7 @@ struct Request {
   GraphOptions graph;
   PreviewOptions preview;
   GridOptions grid;
+  MapOptions map;
 };
 
 // Help and version text; as GNU programs do, one that cannot be written
@@ -75,6 +76,7 @@ int Dispatch(CLI::App& app, const Request& request) {
   if (app.got_subcommand("graph")) return GraphCommand(request.graph);
   if (app.got_subcommand("preview")) return PreviewCommand(request.preview);
   if (app.got_subcommand("grid")) return GridCommand(request.grid);
+  if (app.got_subcommand("map")) return MapCommand(request.map);
   if (request.project.empty()) return RunFullScreen(nullptr);
   const auto field = ReadProject(request.project);
   if (!field) return kExitFailure;
@@ -101,7 +103,7 @@ int Main(const std::vector<std::string>& arguments) {
                    "a project file (.kel) to start the full-screen program with, as F3 would load it");
 
     CLI::App* run = app.add_subcommand(
-        "run", "Run a project and write its X,Y,Z file, time-drawdown file or report, as the menus write them");
+        "run", "Run a project and write its X,Y,Z file, time-drawdown file or report as the menus do, or a CSV table");
     run->add_option("PROJECT", request.run.project, "the project file (.kel)")->required();
     CLI::Option* xyz = run->add_option("--xyz", request.run.xyz,
                     "write the X,Y,Z file (after the last time step, or --step) to this file, - for standard output");
@@ -120,6 +122,9 @@ int Main(const std::vector<std::string>& arguments) {
     run->add_option("--title", request.run.title, "the title of the report (at most 60 characters)")
         ->check(TitleLength())
         ->needs(report);
+    run->add_option("--csv", request.run.csv,
+                    "write the drawdown of every observation point and time step, with each pumping well's share, "
+                    "as a CSV table to this file, - for standard output");
 
     CLI::App* graph =
         app.add_subcommand("graph", "Plot a time-drawdown file as the graph command draws it, 640 x 480, as a PNG");
@@ -139,7 +144,7 @@ int Main(const std::vector<std::string>& arguments) {
         ->required();
 
     CLI::App* grid = app.add_subcommand(
-        "grid", "Write the drawdown on a regular grid as an ESRI ASCII grid, for GIS and contouring programs");
+        "grid", "Write the drawdown on a regular grid as an ESRI ASCII grid, a GeoTIFF, contour lines and well layers");
     grid->add_option("PROJECT", request.grid.project, "the project file (.kel)")->required();
     grid->add_option("--cell", request.grid.cell, "the side of a square cell, ft")->required();
     grid->add_option("--extent", request.grid.extent,
@@ -149,7 +154,36 @@ int Main(const std::vector<std::string>& arguments) {
     grid->add_option("--elevation", request.grid.elevation,
                      "write the water level: this elevation less the drawdown (default: the drawdown)");
     grid->add_option("--threads", request.grid.threads, "threads to compute on, at most 1024 (default 0: all cores)");
-    grid->add_option("--asc", request.grid.asc, "the ESRI ASCII grid to write, - for standard output")->required();
+    grid->add_option("--asc", request.grid.asc, "the ESRI ASCII grid to write, - for standard output");
+    grid->add_option("--tif", request.grid.tif, "write the grid as a GeoTIFF (32-bit float, no data where dewatered)");
+    grid->add_option("--contours", request.grid.contours,
+                     "write the contour lines (attribute drawdown_ft) to this .gpkg, .geojson or .shp file");
+    grid->add_option("--interval", request.grid.interval,
+                     "ft between contour lines (default: a round interval giving about ten lines)");
+    grid->add_option("--wells", request.grid.wells,
+                     "write the pumping wells and the observation points as points to this .gpkg, .geojson or .shp "
+                     "file (the points go to NAME_observation.geojson or .shp beside one of those)");
+    grid->add_option("--crs", request.grid.crs,
+                     "the coordinate system of the layers, e.g. EPSG:2229, also written to the ASCII grid's .prj "
+                     "(default: none)");
+
+    CLI::App* map = app.add_subcommand(
+        "map", "Draw the drawdown at one time as a contour map (PNG, SVG or PDF), with the wells, legend and title");
+    map->add_option("PROJECT", request.map.project, "the project file (.kel)")->required();
+    map->add_option("OUT", request.map.output, "the map to write: .png, .svg or .pdf; - for standard output")
+        ->required();
+    map->add_option("--format", request.map.format, "png, svg or pdf (default: by the extension of OUT)");
+    map->add_option("--time", request.map.time, "days into the run (default: the end of the last time step)");
+    map->add_option("--step", request.map.step, "the end of this time step (1, 2, ...) instead of --time");
+    map->add_option("--extent", request.map.extent,
+                    "XMIN YMIN XMAX YMAX in ft (default: the pumping wells with a margin)")
+        ->expected(4);
+    map->add_option("--cell", request.map.cell, "the side of a grid cell, ft (default: 1/400 of the map's side)");
+    map->add_option("--interval", request.map.interval,
+                    "ft between contour lines (default: a round interval giving about ten lines)");
+    map->add_option("--size", request.map.size, "WIDTHxHEIGHT or WIDTH of a PNG in pixels (default 1650x1275)");
+    map->add_option("--title", request.map.title, "the project's name in the title block (default: the file's name)");
+    map->add_option("--threads", request.map.threads, "threads to compute on, at most 1024 (default 0: all cores)");
 
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

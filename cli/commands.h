@@ -30,6 +30,7 @@ struct RunOptions {
   int step = 0;       // the time step of the X,Y,Z file, 1-based; 0 for the last
   std::string point;  // the observation point of the time-drawdown file
   std::string title;  // of the report
+  std::string csv;    // the drawdowns of every point and step as a table
 };
 
 // Runs the project as the full-screen run does and writes the chosen
@@ -61,10 +62,34 @@ struct GridOptions {
   std::optional<double> elevation;
   std::string asc;  // the ESRI ASCII grid, or "-" for standard output
   int threads = 0;  // 0: all cores
+  // GIS layers (files only; empty for none): a GeoTIFF, the contour lines and
+  // the wells, labelled with the coordinate system `crs` when one is given.
+  std::string tif;
+  std::string contours;
+  std::string wells;
+  std::string crs;
+  std::optional<double> interval;  // ft between contours; a round one without it
 };
 
 // Writes the drawdown (or, with an elevation, the water level) of the
-// project on a regular grid as an ESRI ASCII grid.
+// project on a regular grid as an ESRI ASCII grid and as GIS layers.
 int GridCommand(const GridOptions& options);
+
+struct MapOptions {
+  std::string project;
+  std::string output;  // .png, .svg or .pdf, or "-" with --format
+  std::string format;  // png, svg or pdf; by the output's extension without it
+  std::optional<double> time;
+  std::optional<int> step;
+  std::vector<double> extent;  // empty, or XMIN YMIN XMAX YMAX in ft
+  std::optional<double> cell;  // ft; 1/400 of the extent's longer side without it
+  std::optional<double> interval;
+  std::string size;   // WIDTHxHEIGHT or WIDTH, pixels of a PNG
+  std::string title;  // the project's name in the title block; the file's name without it
+  int threads = 0;
+};
+
+// Draws the drawdown map of the project at one time.
+int MapCommand(const MapOptions& options);
 
 }  // namespace kelo::cli

@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/grid.h"
+#include "cli/grid_layers.h"
 #include "cli/progress.h"
 #include "cli/project_input.h"
 #include "cli/report.h"
@@ -37,15 +38,15 @@ int GridCommand(const GridOptions& options) {
     ReportError("--elevation: the elevation must be a number of feet");
     return kExitUsage;
   }
-  // More threads than cores only cost memory and switching; 1024 is far
-  // above the cores of any machine this runs on, and the same everywhere, so
-  // that a script does not depend on the machine.
-  if (options.threads < 0 || options.threads > kMaxGridThreads) {
-    ReportError("--threads: give 0 (all cores) or a number of threads up to " + std::to_string(kMaxGridThreads));
+  if (RefuseThreadCount(options.threads)) return kExitUsage;
+
+  if (options.asc.empty() && !GridLayersWanted(options)) {
+    ReportError("grid: give at least one of --asc, --tif, --contours and --wells");
     return kExitUsage;
   }
-
-  if (OutputIsInput(options.project, options.asc)) return kExitUsage;
+  std::string crsWkt;
+  if (const int code = CheckGridLayers(options, crsWkt); code != kExitSuccess) return code;
+  if (!options.asc.empty() && OutputIsInput(options.project, options.asc)) return kExitUsage;
   const auto field = ReadProject(options.project);
   if (!field) return kExitFailure;
   std::string message;
@@ -68,21 +69,43 @@ int GridCommand(const GridOptions& options) {
     return kExitFailure;
   }
 
-  // The output is staged before anything is computed, so that a path that
-  // cannot be written fails at once; the grid goes to it as it is computed
-  // and is put in place only when complete.
+  // The ASCII grid is staged before anything is computed, so that a path
+  // that cannot be written fails at once; it is put in place only when
+  // complete.
   platform::StagedFile file;
   platform::HeldStandardOutput held;
   const bool toStandardOutput = options.asc == "-";
-  if (!toStandardOutput && !file.open(options.asc)) {
+  if (!options.asc.empty() && !toStandardOutput && !file.open(options.asc)) {
     ReportOutputError(options.asc, platform::ErrorText(file.error()));
     return kExitFailure;
   }
   platform::ByteSink& sink = toStandardOutput ? static_cast<platform::ByteSink&>(held) : file;
-  Progress progress("grid", layout->rows);
-  GridEnd end = WriteAsciiGrid(*grid, options.threads, sink, [&](int rows) { progress.Update(rows); });
+
+  GridEnd end = GridEnd::Completed;
+  if (GridLayersWanted(options)) {
+    // The layers need every value at once. They take the drawdowns (to tell
+    // the dewatered cells) and make the water levels from them in place, so
+    // the ASCII grid is then written from the same values.
+    GridRequest drawdowns = request;
+    drawdowns.elevation = std::nullopt;
+    Progress progress("grid", layout->rows);
+    drawdowns.progress = [&](int rows) { progress.Update(rows); };
+    auto values = ComputeGrid(*field, *layout, drawdowns, message);
+    progress.Finish();
+    if (!values) {
+      ReportError(options.project, message);
+      return kExitFailure;
+    }
+    const int code = WriteGridLayers(options, *field, *layout, values->values, request.time, crsWkt);
+    if (code != kExitSuccess) return code;
+    if (options.asc.empty()) return kExitSuccess;
+    if (!WriteAsciiGrid(*layout, *values, sink)) end = GridEnd::WriteFailed;
+  } else {
+    Progress progress("grid", layout->rows);
+    end = WriteAsciiGrid(*grid, options.threads, sink, [&](int rows) { progress.Update(rows); });
+    progress.Finish();
+  }
   if (end == GridEnd::Completed && !(toStandardOutput ? held.release() : file.commit())) end = GridEnd::WriteFailed;
-  progress.Finish();
   switch (end) {
     case GridEnd::Completed:
       return kExitSuccess;

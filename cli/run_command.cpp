@@ -13,6 +13,7 @@
 #include "platform/batch_io.h"
 #include "platform/staged_file.h"
 #include "platform/system.h"
+#include "simulation/drawdown_table.h"
 #include "simulation/outputs.h"
 
 namespace kelo::cli {
@@ -109,20 +110,20 @@ int FindObservationPoint(const WellField& field, std::string_view name) {
 }
 
 int RunCommand(const RunOptions& options) {
-  if (options.xyz.empty() && options.dat.empty() && options.report.empty()) {
-    ReportError("run: give at least one of --xyz, --dat and --report");
+  if (options.xyz.empty() && options.dat.empty() && options.report.empty() && options.csv.empty()) {
+    ReportError("run: give at least one of --xyz, --dat, --report and --csv");
     return kExitUsage;
   }
   if (options.dat.empty() != options.point.empty()) {
     ReportError(options.dat.empty() ? "run: --point goes with --dat" : "run: --dat needs --point NAME");
     return kExitUsage;
   }
-  if ((options.xyz == "-") + (options.dat == "-") + (options.report == "-") > 1) {
+  if ((options.xyz == "-") + (options.dat == "-") + (options.report == "-") + (options.csv == "-") > 1) {
     ReportError("run: only one output can go to standard output (-)");
     return kExitUsage;
   }
 
-  for (const std::string* output : {&options.xyz, &options.dat, &options.report}) {
+  for (const std::string* output : {&options.xyz, &options.dat, &options.report, &options.csv}) {
     if (!output->empty() && OutputIsInput(options.project, *output)) return kExitUsage;
   }
   const auto field = ReadProject(options.project);
@@ -171,6 +172,11 @@ int RunCommand(const RunOptions& options) {
   if (!options.dat.empty()) {
     const bool done = WriteOne(options.project, options.dat,
                                [&](auto&&... out) { return WriteTimeDrawdownFile(*field, point, out...); });
+    if (!done) return kExitFailure;
+  }
+  if (!options.csv.empty()) {
+    const bool done =
+        WriteOne(options.project, options.csv, [&](auto&&... out) { return WriteDrawdownTable(*field, out...); });
     if (!done) return kExitFailure;
   }
   return kExitSuccess;

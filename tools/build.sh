@@ -16,6 +16,7 @@ packages=(
   g++ clang libclang-rt-dev cmake ninja-build pkg-config
   libncurses-dev libchafa-dev libglib2.0-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  libcairo2-dev libgdal-dev gdal-bin fontconfig fonts-dejavu-core
   console-setup-linux hershey-fonts-data
   tmux netpbm dpkg-dev file
   xvfb xterm xdotool imagemagick xfonts-base

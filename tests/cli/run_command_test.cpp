@@ -138,7 +138,7 @@ TEST(RunCommandTest, RefusalsTellWhyAndWriteNothing) {
       {{"run", "one.kel", "--xyz", "none/o.xyz"}, kExitFailure, "kelo: none/o.xyz: No such file or directory\n"},
       {{"run", "one.kel", "--xyz", "sub"}, kExitFailure, "kelo: sub: Is a directory\n"},
       {{"run", "one.kel", "--xyz", "pipe"}, kExitFailure, "kelo: pipe: Not a regular file\n"},
-      {{"run", "one.kel"}, kExitUsage, "kelo: run: give at least one of --xyz, --dat and --report\n"},
+      {{"run", "one.kel"}, kExitUsage, "kelo: run: give at least one of --xyz, --dat, --report and --csv\n"},
       {{"run", "one.kel", "--point", "OW-1", "--xyz", "o.xyz"}, kExitUsage, "kelo: run: --point goes with --dat\n"},
       {{"run", "five.kel", "--dat", "o.dat"}, kExitUsage, "kelo: run: --dat needs --point NAME\n"},
       {{"run", "five.kel", "--dat", "-", "--point", "OW-1", "--report", "-"},

@@ -49,11 +49,16 @@ poll() {
 mkdir -p "$dir/work"
 cp "$KELO_DATA"/*.MNI "$KELO_DATA"/*.HLP "$KELO_DATA"/*.Hlp "$KELO_DATA/demo/demo.dat" "$dir/work/"
 
-# A display of its own: Xvfb picks a free number and tells it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-poll 100 test -s "$dir/display" || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$dir/display")"
+# A display of its own: Xvfb picks a free number and tells it; the display
+# is ready once it answers a client.
+start_display() {
+  : >"$dir/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  poll 100 test -s "$dir/display" || return 1
+  export DISPLAY=":$(head -n 1 "$dir/display")"
+  poll 100 xdotool getdisplaygeometry >/dev/null 2>&1
+}
 
 # kelo in xterm as a VT340 with sixels, 80 x 25 cells of 10 x 20 pixels;
 # xterm logs what kelo writes, which says when kelo is ready for a key.
@@ -64,11 +69,6 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 "$KELO_BIN"
 echo \$? > "$dir/exit_code"
 SCRIPT
-log="$dir/xterm.log"
-xterm -ti vt340 -geometry 80x25+0+0 -fn 10x20 -xrm 'XTerm*decTerminalID: vt340' \
-  -xrm 'XTerm*numColorRegisters: 256' -xrm 'XTerm*internalBorder: 0' -xrm 'XTerm*scrollBar: false' \
-  -l -lf "$log" -e bash "$dir/run.sh" >"$dir/xterm.out" 2>&1 &
-xterm_pid=$!
 
 # What kelo wrote since the last key, and waiting for a text in it.
 offset=0
@@ -76,7 +76,32 @@ since_key() { tail -c +$((offset + 1)) "$log" 2>/dev/null; }
 logged() { since_key | LC_ALL=C grep -aqF -- "$1"; }
 wait_logged() { poll 150 logged "$1" || fail "timed out waiting for: $1"; }
 find_window() { window="$(xdotool search --onlyvisible --class xterm 2>/dev/null | head -n 1)"; [ -n "$window" ]; }
-poll 150 find_window || fail "no xterm window"
+start_xterm() {
+  log="$dir/xterm.log"
+  xterm -ti vt340 -geometry 80x25+0+0 -fn 10x20 -xrm 'XTerm*decTerminalID: vt340' \
+    -xrm 'XTerm*numColorRegisters: 256' -xrm 'XTerm*internalBorder: 0' -xrm 'XTerm*scrollBar: false' \
+    -l -lf "$log" -e bash "$dir/run.sh" >"$dir/xterm.out" 2>&1 &
+  xterm_pid=$!
+}
+stop_x() {
+  [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  xterm_pid="" xvfb_pid=""
+  rm -f "$dir/xterm.log"
+}
+# A display or an xterm that fails to come up on a loaded machine is given
+# one more try before the test fails.
+started=""
+for attempt in 1 2; do
+  if start_display && { start_xterm; poll 150 find_window; }; then
+    started=yes
+    break
+  fi
+  [ "$attempt" = 1 ] && echo "display or xterm did not come up (xterm: $(cat "$dir/xterm.out" 2>/dev/null)); trying again" >&2
+  stop_x
+done
+[ -n "$started" ] || fail "no xterm window (Xvfb: $(cat "$dir/xvfb.log"))"
 xdotool windowfocus --sync "$window"
 key() {
   offset=$(stat -c %s "$log" 2>/dev/null || echo 0)

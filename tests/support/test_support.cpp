@@ -196,3 +196,8 @@ std::string ScreenText(const platform::Page& page, int firstRow, int lastRow, in
 }
 
 }  // namespace kelo::test
+
+// LeakSanitizer, in the sanitizer build: fontconfig's own caches, which
+// cairo's font lookup in the map tests fills and nothing frees before the
+// process ends, are no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
