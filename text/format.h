@@ -82,7 +82,7 @@ KELO_TEXT_INLINE std::size_t WriteFixedQuick(char* out, double value, int width,
   const double fraction = scaled - static_cast<double>(whole);
   if (std::fabs(fraction - 0.5) <= 2 * scaled * 0x1p-53) return 0;
   const std::uint64_t n = whole + (fraction > 0.5 ? 1 : 0);
-  const std::uint64_t integer = n / kUnit;
+  std::uint64_t integer = n / kUnit;
   std::uint64_t rest = n % kUnit;
   char* p = out;
   if (width > 0) {
@@ -97,9 +97,23 @@ KELO_TEXT_INLINE std::size_t WriteFixedQuick(char* out, double value, int width,
       std::memset(out, ' ', kQuickRoom);  // a fixed size: a few moves
       p += static_cast<std::size_t>(width) - length;
     }
+    if (value < 0) *p++ = '-';
+    p += digits;
+    char* d = p;
+    while (integer >= 100) {
+      d -= 2;
+      std::memcpy(d, kTwoDigits + 2 * (integer % 100), 2);
+      integer /= 100;
+    }
+    if (integer >= 10) {
+      std::memcpy(d - 2, kTwoDigits + 2 * integer, 2);
+    } else {
+      d[-1] = static_cast<char>('0' + integer);
+    }
+  } else {
+    if (value < 0) *p++ = '-';
+    p = std::to_chars(p, p + 16, integer).ptr;
   }
-  if (value < 0) *p++ = '-';
-  p = std::to_chars(p, p + 16, integer).ptr;
   if constexpr (Decimals > 0) {
     *p++ = '.';
     p += Decimals;
