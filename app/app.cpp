@@ -1,14 +1,15 @@
 #include "app/app.h"
 
-#include "app/actions.h"
-
 #include <cstdio>
 #include <string_view>
 
+#include "app/actions.h"
+#include "app/reset.h"
+#include "editors/editors.h"
 #include "graph/graph_action.h"
+#include "graph/graph_colors.h"
 #include "graph/graph_data.h"
 #include "graph/print_graph.h"
-#include "printer/printer.h"
 #include "graph/resources.h"
 #include "menu/menu_file.h"
 #include "menu/navigation.h"
@@ -16,26 +17,17 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/system.h"
+#include "printer/printer.h"
 #include "project/project.h"
 #include "screen/color_config.h"
 #include "screen/help.h"
 #include "screen/screen.h"
 #include "simulation/run.h"
-#include "editors/editors.h"
-#include "editors/reset.h"
 #include "wellfield/wellfield.h"
 
 namespace kelo {
 
-std::unique_ptr<Menu> menuTree;
-Menu* rootMenu = nullptr;
-Menu* currentMenu = nullptr;
-bool quitRequested = false;
-bool hotKeyBoxVisible = false;
 const std::string versionText = "3.2";
-SavedWindow hotKeySavedWindow;
-SavedWindow generalSavedWindow;
-SavedWindow fullScreenSavedWindow;
 
 namespace {
 
@@ -65,9 +57,7 @@ constexpr int kStatusValueWidth = 29;  // columns 20 to 48
 // A file name of the status panel, by character (names are UTF-8), kept
 // inside its column: a long path shows its end, where the file name is.
 std::string StatusValue(const std::string& value) {
-  const std::string shown = platform::Cp437FromUtf8(value, value.size());
-  if (static_cast<int>(shown.size()) <= kStatusValueWidth) return shown;
-  return "..." + shown.substr(shown.size() - (kStatusValueWidth - 3));
+  return CutFromLeft(platform::Cp437FromUtf8(value, value.size()), kStatusValueWidth);
 }
 
 const char* AquiferText(AquiferType type) {
@@ -78,45 +68,48 @@ const char* AquiferText(AquiferType type) {
   }
 }
 
-void QuitQuestion() {
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 20, 10, 60, 13, generalSavedWindow);
+void QuitQuestion(Program& program) {
+  ScopedWindow window(program.generalSavedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 20,
+                      10, 60, 13);
   int key = 0;
   do {
-    WriteLine(1, 1, Attr(TextColor), "             Quit?  (Y/N)");
-    WriteLine(1, 2, Attr(TextColor), "      Besure the data was saved.");
+    WriteLine({1, 1}, Attr(TextColor), "             Quit?  (Y/N)");
+    WriteLine({2, 1}, Attr(TextColor), "      Besure the data was saved.");
     key = UpCase(CharacterOf(ReadKey()));
   } while (key != 'Y' && key != 'N');
-  CloseWindow(generalSavedWindow);
-  quitRequested = key == 'Y';
+  window.close();
+  program.quitRequested = key == 'Y';
 }
 
-void ClearAllData() {
-  char answer = 'N';
-  AskYesNo(10, 11, 70, 13, "Clear ALL Kelo Data? (Y/N)", answer);
-  if (answer == 'Y') ResetWellField();
+void ClearAllData(Program& program) {
+  if (AskYesNo(10, 11, 70, 13, "Clear ALL Kelo Data? (Y/N)")) ResetWellField(program);
 }
 
-void OperatingSystemShell() {
+void OperatingSystemShell(Program& program) {
   constexpr std::string_view kReturnHint = "Type <EXIT> to return to KELO";
   // The line on the terminal, where the shell starts: how a shell really ends.
   constexpr std::string_view kShellStartLine = "Type exit (or press Ctrl-D) to return to KELO";
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1, 80, 25, fullScreenSavedWindow);
+  ScopedWindow window(program.fullScreenSavedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1,
+                      1, 80, 25);
   SetWindow(1, 1, 80, 25);
   ClearWindow();
   SetCursorVisible(true);
   WriteText(kReturnHint);
   WriteLineEnd();
-  platform::console().runShell(kShellStartLine);  // a shell that does not start is not reported
+  platform::InstalledConsole().runShell(kShellStartLine);  // a shell that does not start is not reported
   SetCursorVisible(false);
-  CloseWindow(fullScreenSavedWindow);
+  window.close();
   platform::ChangeDirectory(platform::StartDirectory());
 }
 
-void RunColorUtility(Menu*& current) {
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), 0, "", 1, 1, 80, 25, generalSavedWindow);
-  ColorUtility();
-  CloseWindow(generalSavedWindow);
+void RunColorUtility(Program& program) {
+  {
+    ScopedWindow window(program.generalSavedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), 0, "", 1, 1, 80, 25);
+    ColorUtility(program.colors);
+  }
 
+  Menu*& current = program.currentMenu;
+  Menu* rootMenu = program.rootMenu;
   // Rebuild the main screen in the colours now in use.
   if (current->parent != nullptr) current->parent->submenuOpen = false;
   CloseMenu(current);
@@ -126,19 +119,20 @@ void RunColorUtility(Menu*& current) {
   ClearWindow();
   OpenMenu(rootMenu);
   if (current != rootMenu) OpenMenu(current);
-  WriteAt(TitleBarText(), 1, 1, Attr(TextColor));
-  if (hotKeyBoxVisible) {
-    SetHotKeyBox(false);
-    SetHotKeyBox(true);
+  WriteAt({1, 1}, Attr(TextColor), TitleBarText());
+  if (program.hotKeyBoxVisible) {
+    SetHotKeyBox(program, false);
+    SetHotKeyBox(program, true);
   }
   SetCursorVisible(false);
 }
 
-void RunGraphColorUtility() {
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1, 80, 25, fullScreenSavedWindow);
-  bool failed = GraphColorUtility();
+void RunGraphColorUtility(Program& program) {
+  ScopedWindow window(program.fullScreenSavedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1,
+                      1, 80, 25);
+  bool failed = GraphColorUtility(program.colors, program.graphics);
   SetCursorVisible(false);
-  CloseWindow(fullScreenSavedWindow);
+  window.close();
   if (failed) MessageBox(1, 11, 80, 13, "No Hardware detected");
 }
 
@@ -147,15 +141,15 @@ PickList* SelectedPickList(Menu& menu) {
   return menu.selectedItem().pickList.get();
 }
 
-void Shutdown() {
-  CloseAllMenus(rootMenu, currentMenu);
+void Shutdown(Program& program) {
+  CloseAllMenus(program.rootMenu, program.currentMenu);
   SetCursorVisible(true);
   SetTextBackground(0);
   SetTextColor(15);
   SetWindow(1, 1, 80, 25);
   ClearWindow();
   platform::ChangeDirectory(platform::StartDirectory());
-  platform::console().closeDisplay();
+  platform::InstalledConsole().closeDisplay();
 }
 
 // After "Menu file not found": where the program looked and how to mend it.
@@ -175,23 +169,26 @@ std::string MenuFileMissingHint() {
   return hint;
 }
 
-void HandleHotKey(Key key) {
+void HandleHotKey(Program& program, Key key) {
   const HotKey* hot = FindHotKey(key);
   if (hot == nullptr) return;
   if (hot->action) {
-    DispatchAction(CodeOf(*hot->action), currentMenu);
+    DispatchAction(CodeOf(*hot->action), program);
   } else {
-    wellField.yReversed = !wellField.yReversed;
+    program.wellField.yReversed = !program.wellField.yReversed;
   }
 }
 
-void MainLoop() {
-  const MenuCommands commands{DispatchAction, [](Key key, Menu*&) { HandleHotKey(key); }};
-  quitRequested = false;
+// The menus hand the codes and hot keys on with the current menu, which is
+// the program's.
+void MainLoop(Program& program) {
+  const MenuCommands commands{[&program](ActionCode code, Menu*&) { DispatchAction(code, program); },
+                              [&program](Key key, Menu*&) { HandleHotKey(program, key); }};
+  program.quitRequested = false;
   do {
-    MenuLoopKey(ReadKey(), currentMenu, commands);
-    DrawStatusPanel();
-  } while (!quitRequested);
+    MenuLoopKey(ReadKey(), program.currentMenu, commands);
+    DrawStatusPanel(program.wellField);
+  } while (!program.quitRequested);
 }
 
 }  // namespace
@@ -204,101 +201,104 @@ std::string TitleBarText() {
   return bar;
 }
 
-void ShowTitleScreen() {
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1, 80, 22, generalSavedWindow);
+void ShowTitleScreen(Program& program) {
+  ScopedWindow window(program.generalSavedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 1,
+                      80, 22);
   std::uint8_t text = Attr(TextColor);
-  WriteLine(-1, 2, text, "Kelo");
-  WriteLine(-1, 4, text, kCreditLines[0]);
-  WriteLine(-1, 6, text, kCreditLines[1]);
-  WriteLine(-1, 8, text, kCreditLines[2]);
-  WriteLine(-1, 10, text, "Version " + versionText);
-  WriteLine(-1, 11, text, kCreditLines[3]);
-  for (int i = 0; i < 5; ++i) WriteLine(1, 14 + i, text, kDisclaimer[i]);
-  WriteLine(-1, 20, text, "<press return>");
+  WriteLine({2, kCentred}, text, "Kelo");
+  WriteLine({4, kCentred}, text, kCreditLines[0]);
+  WriteLine({6, kCentred}, text, kCreditLines[1]);
+  WriteLine({8, kCentred}, text, kCreditLines[2]);
+  WriteLine({10, kCentred}, text, "Version " + versionText);
+  WriteLine({11, kCentred}, text, kCreditLines[3]);
+  for (int i = 0; i < 5; ++i) WriteLine({14 + i, 1}, text, kDisclaimer[i]);
+  WriteLine({20, kCentred}, text, "<press return>");
   ReadKey();
-  CloseWindow(generalSavedWindow);
-  WriteLine(1, 1, Attr(TextColor), TitleBarText());
+  window.close();
+  WriteLine({1, 1}, Attr(TextColor), TitleBarText());
 }
 
-void SetHotKeyBox(bool show) {
+void SetHotKeyBox(Program& program, bool show) {
   if (!show) {
-    CloseWindow(hotKeySavedWindow);
+    CloseWindow(program.hotKeySavedWindow);
     return;
   }
   OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), " Hot Keys ", 50, 14, 80, 25,
-             hotKeySavedWindow);
-  for (int i = 0; i < 10; ++i) WriteAt(kHotKeyTexts[i], 15 + i, 52, Attr(TextColor));
+             program.hotKeySavedWindow);
+  for (int i = 0; i < 10; ++i) WriteAt({15 + i, 52}, Attr(TextColor), kHotKeyTexts[i]);
 }
 
-void DrawStatusPanel() {
+void DrawStatusPanel(const WellField& field) {
   std::uint8_t text = Attr(TextColor);
-  WriteAt(std::string(11, ' '), 1, 67, text);
-  WriteAt(std::to_string(platform::FreeMemoryKilobytes()) + " K", 1, 67, text);
+  WriteAt({1, 67}, text, std::string(11, ' '));
+  WriteAt({1, 67}, text, std::to_string(platform::FreeMemoryKilobytes()) + " K");
   const std::string blanks(kStatusValueWidth, ' ');
-  for (int row = 19; row <= 25; ++row) WriteAt(blanks, row, 20, text);
-  WriteAt("Main File        ", 19, 1, text);
-  WriteAt(StatusValue(wellField.mainFileName), 19, 20, text);
-  WriteAt("Graph File       ", 20, 1, text);
-  WriteAt(StatusValue(wellField.graphFileName), 20, 20, text);
-  WriteAt("Number of Wells  ", 21, 1, text);
-  WriteAt(std::to_string(wellField.pumpingWellCount), 21, 20, text);
-  WriteAt("# of Observ Wells", 22, 1, text);
-  WriteAt(std::to_string(wellField.observationPointCount), 22, 20, text);
-  WriteAt("Y-Reversed       ", 23, 1, text);
-  WriteAt(wellField.yReversed ? "True" : "False", 23, 20, text);
-  WriteAt("Aquifer          ", 24, 1, text);
-  WriteAt(AquiferText(wellField.aquiferType), 24, 20, text);
+  for (int row = 19; row <= 25; ++row) WriteAt({row, 20}, text, blanks);
+  WriteAt({19, 1}, text, "Main File        ");
+  WriteAt({19, 20}, text, StatusValue(field.mainFileName));
+  WriteAt({20, 1}, text, "Graph File       ");
+  WriteAt({20, 20}, text, StatusValue(field.graphFileName));
+  WriteAt({21, 1}, text, "Number of Wells  ");
+  WriteAt({21, 20}, text, std::to_string(field.pumpingWellCount));
+  WriteAt({22, 1}, text, "# of Observ Wells");
+  WriteAt({22, 20}, text, std::to_string(field.observationPointCount));
+  WriteAt({23, 1}, text, "Y-Reversed       ");
+  WriteAt({23, 20}, text, field.yReversed ? "True" : "False");
+  WriteAt({24, 1}, text, "Aquifer          ");
+  WriteAt({24, 20}, text, AquiferText(field.aquiferType));
 }
 
 namespace action_handlers {
 
-void Quit(ActionCode, Menu*&) { QuitQuestion(); }
+void Quit(const ActionEntry&, Program& program) { QuitQuestion(program); }
 
-void OpenSubmenu(ActionCode, Menu*& current) {
+void OpenSubmenu(const ActionEntry&, Program& program) {
+  Menu*& current = program.currentMenu;
   if (Menu* submenu = current->selectedItem().submenu.get()) {
     current = submenu;
     OpenMenu(current);
   }
 }
 
-void Back(ActionCode, Menu*& current) {
-  if (current->parent != nullptr) CloseToParent(current);
+void Back(const ActionEntry&, Program& program) {
+  if (program.currentMenu->parent != nullptr) CloseToParent(program.currentMenu);
 }
 
 // The editors show the pick list of the item that started them.
-void EditPumpingWells(ActionCode, Menu*& current) {
-  if (PickList* form = SelectedPickList(*current)) kelo::EditPumpingWells(*form);
+void EditPumpingWells(const ActionEntry&, Program& program) {
+  if (PickList* form = SelectedPickList(*program.currentMenu)) kelo::EditPumpingWells(*form, program.editing());
 }
-void EditTimeSteps(ActionCode, Menu*& current) {
-  if (PickList* form = SelectedPickList(*current)) kelo::EditTimeSteps(*form);
+void EditTimeSteps(const ActionEntry&, Program& program) {
+  if (PickList* form = SelectedPickList(*program.currentMenu)) kelo::EditTimeSteps(*form, program.editing());
 }
-void EditConfinedAquifer(ActionCode, Menu*& current) {
-  if (PickList* form = SelectedPickList(*current)) kelo::EditConfinedAquifer(*form);
+void EditConfinedAquifer(const ActionEntry&, Program& program) {
+  if (PickList* form = SelectedPickList(*program.currentMenu)) kelo::EditConfinedAquifer(*form, program.editing());
 }
-void EditUnconfinedAquifer(ActionCode, Menu*& current) {
-  if (PickList* form = SelectedPickList(*current)) kelo::EditUnconfinedAquifer(*form);
+void EditUnconfinedAquifer(const ActionEntry&, Program& program) {
+  if (PickList* form = SelectedPickList(*program.currentMenu)) kelo::EditUnconfinedAquifer(*form, program.editing());
 }
-void EditObservationWells(ActionCode, Menu*& current) {
-  if (PickList* form = SelectedPickList(*current)) kelo::EditObservationWells(*form);
+void EditObservationWells(const ActionEntry&, Program& program) {
+  if (PickList* form = SelectedPickList(*program.currentMenu)) kelo::EditObservationWells(*form, program.editing());
 }
-void EditGrid(ActionCode, Menu*& current) {
-  if (PickList* form = SelectedPickList(*current)) kelo::EditGrid(*form);
-}
-
-void LoadProject(ActionCode, Menu*&) { kelo::LoadProject(); }
-void SaveProject(ActionCode, Menu*&) { kelo::SaveProject(); }
-void Run(ActionCode code, Menu*&) { RunAction(code); }
-void Help(ActionCode, Menu*&) { ShowHelp("Kl-Menu.Hlp"); }
-void ColorUtility(ActionCode, Menu*& current) { RunColorUtility(current); }
-void ClearAllData(ActionCode, Menu*&) { kelo::ClearAllData(); }
-void OperatingSystemShell(ActionCode, Menu*&) { kelo::OperatingSystemShell(); }
-
-void ToggleHotKeyBox(ActionCode, Menu*&) {
-  SetHotKeyBox(!hotKeyBoxVisible);
-  hotKeyBoxVisible = !hotKeyBoxVisible;
+void EditGrid(const ActionEntry&, Program& program) {
+  if (PickList* form = SelectedPickList(*program.currentMenu)) kelo::EditGrid(*form, program.editing());
 }
 
-void GraphColorUtility(ActionCode, Menu*&) { RunGraphColorUtility(); }
+void LoadProject(const ActionEntry&, Program& program) { kelo::LoadProject(program.wellField); }
+void SaveProject(const ActionEntry&, Program& program) { kelo::SaveProject(program.wellField); }
+void Run(const ActionEntry& entry, Program& program) { RunAction(program.running(), entry.run); }
+void EnterZElevation(const ActionEntry&, Program& program) { kelo::EnterZElevation(program.running()); }
+void Help(const ActionEntry&, Program&) { ShowHelp("Kl-Menu.Hlp"); }
+void ColorUtility(const ActionEntry&, Program& program) { RunColorUtility(program); }
+void ClearAllData(const ActionEntry&, Program& program) { kelo::ClearAllData(program); }
+void OperatingSystemShell(const ActionEntry&, Program& program) { kelo::OperatingSystemShell(program); }
+
+void ToggleHotKeyBox(const ActionEntry&, Program& program) {
+  SetHotKeyBox(program, !program.hotKeyBoxVisible);
+  program.hotKeyBoxVisible = !program.hotKeyBoxVisible;
+}
+
+void GraphColorUtility(const ActionEntry&, Program& program) { RunGraphColorUtility(program); }
 
 }  // namespace action_handlers
 
@@ -307,47 +307,50 @@ namespace {
 namespace h = action_handlers;
 using enum ActionRoute;
 
+using A = Action;
+using GraphKind = GraphCommand::Kind;
+
 // Every code with an action, and codes 4, 10, 11, 21, 22, 34 and 35, which
 // take their route and do nothing there. Codes not listed do nothing.
 constexpr ActionEntry kActions[] = {
-    {0, Frame, h::Quit},
-    {1, Frame, h::OpenSubmenu},
-    {2, Frame, h::Back},
-    {3, Data, h::EditPumpingWells},
-    {4, Data, nullptr},
-    {5, Data, h::EditTimeSteps},
-    {6, Data, h::EditConfinedAquifer},
-    {7, Data, h::EditUnconfinedAquifer},
-    {8, Data, h::EditObservationWells},
-    {9, Data, h::EditGrid},
-    {10, Data, nullptr},
-    {11, Data, nullptr},
-    {12, Data, h::LoadProject},
-    {13, Data, h::SaveProject},
-    {16, Data, h::Run},
-    {17, Data, h::Run},
-    {18, Data, h::Run},
-    {19, Data, h::Run},
-    {20, Graph, nullptr},
-    {21, Graph, nullptr},
-    {22, Graph, nullptr},
-    {23, Graph, nullptr},
-    {24, Graph, nullptr},
-    {25, Graph, nullptr},
-    {26, Graph, nullptr},
-    {27, Graph, nullptr},
-    {28, Graph, nullptr},
-    {29, Graph, nullptr},
-    {30, Frame, h::Help},
-    {31, Frame, h::ColorUtility},
-    {32, Data, h::Run},
-    {33, Data, h::ClearAllData},
-    {34, Graph, nullptr},
-    {35, Graph, nullptr},
-    {40, Frame, h::OperatingSystemShell},
-    {41, Frame, h::ToggleHotKeyBox},
-    {43, Data, h::Run},
-    {50, Frame, h::GraphColorUtility},
+    {A::Quit, Frame, h::Quit},
+    {A::OpenSubmenu, Frame, h::OpenSubmenu},
+    {A::Back, Frame, h::Back},
+    {A::EditPumpingWells, Data, h::EditPumpingWells},
+    {A::NoDataAction4, Data, nullptr},
+    {A::EditTimeSteps, Data, h::EditTimeSteps},
+    {A::EditConfinedAquifer, Data, h::EditConfinedAquifer},
+    {A::EditUnconfinedAquifer, Data, h::EditUnconfinedAquifer},
+    {A::EditObservationWells, Data, h::EditObservationWells},
+    {A::EditGrid, Data, h::EditGrid},
+    {A::NoDataAction10, Data, nullptr},
+    {A::NoDataAction11, Data, nullptr},
+    {A::LoadProject, Data, h::LoadProject},
+    {A::SaveProject, Data, h::SaveProject},
+    {A::RunStepwise, Data, h::Run, {RunOutput::Screen, Pacing::Stepping}},
+    {A::RunPrinted, Data, h::Run, {RunOutput::Printer, Pacing::Stepping}},
+    {A::WriteXyzFile, Data, h::Run, {RunOutput::XyzFile, Pacing::Stepping}},
+    {A::WriteTimeDrawdownFile, Data, h::Run, {RunOutput::TimeDrawdownFile, Pacing::Stepping}},
+    {A::ReadGraphFile, Graph, nullptr, {}, {GraphKind::ReadFile}},
+    {A::NoGraphAction21, Graph, nullptr},
+    {A::NoGraphAction22, Graph, nullptr},
+    {A::ShowGraph, Graph, nullptr, {}, {GraphKind::Show}},
+    {A::PrintGraphDoubleDensity, Graph, nullptr, {}, {GraphKind::Print, 1}},  // ESC "L"
+    {A::PrintGraphHighSpeed, Graph, nullptr, {}, {GraphKind::Print, 2}},      // ESC "*" 2, and so on
+    {A::PrintGraphQuadruple, Graph, nullptr, {}, {GraphKind::Print, 3}},
+    {A::PrintGraphCrtI, Graph, nullptr, {}, {GraphKind::Print, 4}},
+    {A::PrintGraphCrtII, Graph, nullptr, {}, {GraphKind::Print, 6}},
+    {A::ReverseY, Graph, nullptr, {}, {GraphKind::ReverseY}},
+    {A::Help, Frame, h::Help},
+    {A::ColorUtility, Frame, h::ColorUtility},
+    {A::RunContinuous, Data, h::Run, {RunOutput::Screen, Pacing::Continuous}},
+    {A::ClearAllData, Data, h::ClearAllData},
+    {A::NoGraphAction34, Graph, nullptr},
+    {A::NoGraphAction35, Graph, nullptr},
+    {A::OperatingSystemShell, Frame, h::OperatingSystemShell},
+    {A::ToggleHotKeyBox, Frame, h::ToggleHotKeyBox},
+    {A::EnterZElevation, Data, h::EnterZElevation},
+    {A::GraphColorUtility, Frame, h::GraphColorUtility},
 };
 
 constexpr HotKey kHotKeys[] = {
@@ -366,10 +369,12 @@ constexpr HotKey kHotKeys[] = {
 
 const ActionEntry* FindAction(ActionCode code) {
   for (const ActionEntry& entry : kActions) {
-    if (entry.code == code) return &entry;
+    if (CodeOf(entry.action) == code) return &entry;
   }
   return nullptr;
 }
+
+const ActionEntry* FindAction(Action action) { return FindAction(CodeOf(action)); }
 
 const HotKey* FindHotKey(Key key) {
   for (const HotKey& hot : kHotKeys) {
@@ -378,63 +383,69 @@ const HotKey* FindHotKey(Key key) {
   return nullptr;
 }
 
-void DispatchDataAction(Menu*& current, ActionCode code) {
-  DrawStatusPanel();
+void DispatchDataAction(Program& program, ActionCode code) {
+  DrawStatusPanel(program.wellField);
   const ActionEntry* entry = FindAction(code);
   if (entry != nullptr && entry->route == ActionRoute::Data && entry->handler != nullptr) {
-    entry->handler(code, current);
+    entry->handler(*entry, program);
   }
 }
 
-void DispatchAction(ActionCode code, Menu*& current) {
+void DispatchAction(ActionCode code, Program& program) {
   const ActionEntry* entry = FindAction(code);
   if (entry == nullptr) return;  // codes without an action
   switch (entry->route) {
-    case ActionRoute::Frame: entry->handler(code, current); break;
-    case ActionRoute::Data: DispatchDataAction(current, code); break;
-    case ActionRoute::Graph: GraphAction(code, wellField.graphFileName, wellField.yReversed); break;
+    case ActionRoute::Frame: entry->handler(*entry, program); break;
+    case ActionRoute::Data: DispatchDataAction(program, code); break;
+    case ActionRoute::Graph: GraphAction(entry->graph, program.graphing()); break;
   }
 }
 
 int RunKelo(const WellField* startupProject) {
+  // Large (the well field holds 2100 wells and points): on the heap.
+  const auto program = std::make_unique<Program>();
+  return RunKelo(*program, startupProject);
+}
+
+int RunKelo(Program& program, const WellField* startupProject) {
   // Graphics drivers and the stroked font; on failure the program has said
   // why on standard output.
-  if (int failed = RegisterGraphicsResources()) return failed;
+  if (int failed = RegisterGraphicsResources(program.graphics)) return failed;
 
   platform::SetStartDirectory(platform::CurrentDirectory());
-  OpenPrinterDevice(platform::StartDirectory());
-  ReleaseGraphData();  // no graph file loaded yet
-  printVersionText = versionText;
-  ResetWellField();
-  if (startupProject) wellField = *startupProject;
+  OpenPrinterDevice(program.printer, platform::StartDirectory());
+  ReleaseGraphData(program.graph.data);  // no graph file loaded yet
+  program.graph.versionText = versionText;
+  ResetWellField(program);
+  if (startupProject) program.wellField = *startupProject;
 
   std::optional<std::string> menuFile = FindMenuFile();
-  menuTree = menuFile ? LoadMenuFile(*menuFile) : nullptr;
-  if (!menuTree) {
+  program.menuTree = menuFile ? LoadMenuFile(*menuFile) : nullptr;
+  if (!program.menuTree) {
     std::fputs("Menu file not found", stdout);
     std::fputs(MenuFileMissingHint().c_str(), stdout);
     std::fflush(stdout);
     return 0;
   }
-  rootMenu = currentMenu = menuTree.get();
+  program.rootMenu = program.currentMenu = program.menuTree.get();
 
-  colorConfigPath = platform::JoinPath(platform::StartDirectory(), "kelo.sys");
+  program.colors.path = platform::JoinPath(platform::StartDirectory(), "kelo.sys");
   SetUpDisplay();
-  LoadColorConfiguration();
+  LoadColorConfiguration(program.colors);
 
   SetWindow(1, 1, 80, 25);
   SetTextBackground((Attr(TextColor) >> 4) & 0x07);
   ClearWindow();
-  ShowTitleScreen();
+  ShowTitleScreen(program);
 
-  DrawStatusPanel();
-  SetHotKeyBox(true);
-  hotKeyBoxVisible = true;
+  DrawStatusPanel(program.wellField);
+  SetHotKeyBox(program, true);
+  program.hotKeyBoxVisible = true;
   SetCursorVisible(false);
-  OpenMenu(rootMenu);
+  OpenMenu(program.rootMenu);
 
-  MainLoop();
-  Shutdown();
+  MainLoop(program);
+  Shutdown(program);
   return 0;
 }
 

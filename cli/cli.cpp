@@ -105,8 +105,9 @@ int Main(const std::vector<std::string>& arguments) {
     CLI::App* run = app.add_subcommand(
         "run", "Run a project and write its X,Y,Z file, time-drawdown file or report as the menus do, or a CSV table");
     run->add_option("PROJECT", request.run.project, "the project file (.kel)")->required();
-    CLI::Option* xyz = run->add_option("--xyz", request.run.xyz,
-                    "write the X,Y,Z file (after the last time step, or --step) to this file, - for standard output");
+    CLI::Option* xyz = run->add_option(
+        "--xyz", request.run.xyz,
+        "write the X,Y,Z file (after the last time step, or --step) to this file, - for standard output");
     run->add_option("--elevation", request.run.elevation, "the elevation of Z for the X,Y,Z file (default 0)")
         ->check(CLI::Range(0, 32767))
         ->needs(xyz);

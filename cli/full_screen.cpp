@@ -21,7 +21,7 @@ int RunFullScreen(const WellField* project) {
     return kExitFailure;
   }
   TerminalConsole console;
-  platform::setConsole(console);
+  platform::InstallConsole(console);
   try {
     int code = RunKelo(project);
     console.closeDisplay();

@@ -5,7 +5,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/report.h"
-#include "graph/graph_data.h"
+#include "graph/graph_file.h"
 #include "graph/plot.h"
 #include "graph/resources.h"
 #include "graphics/graphics.h"
@@ -38,8 +38,11 @@ std::string_view GraphFileProblem(GraphLoadOutcome outcome) {
 }  // namespace
 
 int GraphCommand(const GraphOptions& options) {
+  // The resources are checked as the full screen checks them at start-up;
+  // the plot itself is drawn on a screen of its own.
   std::ostringstream registration;
-  if (const int failed = RegisterGraphicsResources(registration)) {
+  graphics::GraphicsLibrary library;
+  if (const int failed = RegisterGraphicsResources(library, registration)) {
     std::string text = registration.str();
     while (!text.empty() && (text.front() == '\n' || text.front() == '\r')) text.erase(text.begin());
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
@@ -56,12 +59,12 @@ int GraphCommand(const GraphOptions& options) {
   }
   // The graph colours of kelo.sys in the current directory, as the plot of
   // a colour display takes them; the defaults without a readable file.
-  schemeInUse = ReadColorScheme("kelo.sys", ColorSetKind::Color).value_or(ColorSet);
+  const ColorScheme scheme = ReadColorScheme("kelo.sys", ColorSetKind::Color).value_or(ColorSet);
   std::string title = options.title;
   if (title.size() > static_cast<std::size_t>(kGraphTitleLength)) title.resize(kGraphTitleLength);
 
   auto screen = std::make_unique<graphics::GraphicsScreen>();
-  PlotGraph(*screen, data, title, options.reversed, SchemeGraphColours());
+  PlotGraph(*screen, data, title, options.reversed, SchemeGraphColours(scheme));
   const std::string png = graphics::EncodePng(*screen);
   std::string error = "the picture could not be made";
   if (png.empty() || !platform::WriteOutput(options.png, png, error)) {

@@ -22,8 +22,6 @@
 
 namespace kelo {
 
-std::string SearchPattern;
-
 namespace {
 
 constexpr int kPageRows = 10;
@@ -117,13 +115,14 @@ constexpr int kListColumns[4] = {11, 22, 41, 62};
 
 class ListEditor {
  public:
-  ListEditor(const ListLayout& layout, PickList& form) : layout_(layout), form_(form) {}
+  ListEditor(const ListLayout& layout, PickList& form, const EditorContext& editing)
+      : layout_(layout), form_(form), editing_(editing) {}
   void Run();
 
  private:
-  int& Count() const { return layout_.pumping ? wellField.pumpingWellCount : wellField.observationPointCount; }
+  int& Count() const { return layout_.pumping ? editing_.field.pumpingWellCount : editing_.field.observationPointCount; }
   std::string& Name(int slot) const {
-    return layout_.pumping ? wellField.pumpingWell(slot).name : wellField.observationPoint(slot).name;
+    return layout_.pumping ? editing_.field.pumpingWell(slot).name : editing_.field.observationPoint(slot).name;
   }
   // Field 1 x, 2 y, 3 discharge, 4 days before.
   double& Value(int slot, int field) const;
@@ -148,6 +147,7 @@ class ListEditor {
 
   const ListLayout& layout_;
   PickList& form_;
+  const EditorContext& editing_;
   // Declared in the order of opening: the list closes before the editor.
   std::optional<ScopedWindow> editor_, list_;
   int current_ = 1, top_ = 1, bottom_ = 0, rows_ = 0;
@@ -156,10 +156,10 @@ class ListEditor {
 
 double& ListEditor::Value(int slot, int field) const {
   if (!layout_.pumping) {
-    ObservationPoint& p = wellField.observationPoint(slot);
+    ObservationPoint& p = editing_.field.observationPoint(slot);
     return field == 1 ? p.x : p.y;
   }
-  PumpingWell& w = wellField.pumpingWell(slot);
+  PumpingWell& w = editing_.field.pumpingWell(slot);
   switch (field) {
     case 1: return w.x;
     case 2: return w.y;
@@ -200,11 +200,11 @@ void ListEditor::DrawRow(int index) {
   const int row = index - top_ + 1;
   const std::uint8_t attr = index == current_ ? Attr(MenuHighlightCharacter) : Attr(MenuColor);
   // The whole row first, so that no digit of a wider value stays behind.
-  WriteLine(1, row, Attr(MenuColor), kBlanks.substr(0, static_cast<std::size_t>(CurrentWindow().width())));
-  WriteLine(1, row, attr, kBlanks.substr(0, 12));
-  WriteLine(1, row, attr, Name(index));
+  WriteLine({row, 1}, Attr(MenuColor), kBlanks.substr(0, static_cast<std::size_t>(CurrentWindow().width())));
+  WriteLine({row, 1}, attr, kBlanks.substr(0, 12));
+  WriteLine({row, 1}, attr, Name(index));
   for (int field = 1; field < layout_.fieldCount; ++field) {
-    WriteNumberAt(kListColumns[field - 1], row, attr, 'R', Value(index, field), 10, 2);
+    WriteNumberAt({row, kListColumns[field - 1]}, attr, 'R', Value(index, field), 10, 2);
   }
 }
 
@@ -214,15 +214,15 @@ void ListEditor::DrawStatus() {
   const int values[3] = {0, current_, Count()};
   for (int line = 0; line < 3; ++line) {
     const int row = 22 + line;
-    WriteAt(layout_.statusLabels[line], row, 5, attr);
+    WriteAt({row, 5}, attr, layout_.statusLabels[line]);
     const int cells = line == 0 ? layout_.nameCells : kStatusNumberCells;
-    WriteAt(kBlanks.substr(0, static_cast<std::size_t>(cells)), row, kStatusValueColumn, attr);
+    WriteAt({row, kStatusValueColumn}, attr, kBlanks.substr(0, static_cast<std::size_t>(cells)));
     if (line == 0) {
       // Slots outside the list hold nothing of the project.
-      if (current_ >= 1 && current_ <= Count()) WriteAt(Name(current_), row, kStatusValueColumn, attr);
+      if (current_ >= 1 && current_ <= Count()) WriteAt({row, kStatusValueColumn}, attr, Name(current_));
     } else {
       const std::size_t n = text::FormatIntegerTo(number, sizeof number, values[line], 0);
-      WriteAt(std::string_view(number, n), row, kStatusValueColumn, attr);
+      WriteAt({row, kStatusValueColumn}, attr, std::string_view(number, n));
     }
   }
 }
@@ -230,10 +230,10 @@ void ListEditor::DrawStatus() {
 void ListEditor::Run() {
   const std::uint8_t text = Attr(TextColor);
   editor_.emplace(FrameStyle::SingleFrame, Attr(WindowFrame), text, layout_.title, 1, 1, 80, 25);
-  WriteLine(25, 2, text, "Press the Appropriate Key to Edit");
-  WriteLine(7, 3, text, layout_.commands[0]);
-  WriteLine(7, 4, text, layout_.commands[1]);
-  WriteLine(1, 5, text, std::string(78, '-'));
+  WriteLine({2, 25}, text, "Press the Appropriate Key to Edit");
+  WriteLine({3, 7}, text, layout_.commands[0]);
+  WriteLine({4, 7}, text, layout_.commands[1]);
+  WriteLine({5, 1}, text, std::string(78, '-'));
   FirstPage();
   OpenList();
   Draw();
@@ -348,16 +348,14 @@ void ListEditor::Delete() {
     return;
   }
   const Box& q = layout_.deleteQuestionBox;
-  char answer = 'N';
-  AskYesNo(q.left, q.top, q.right, q.bottom, layout_.deleteQuestion, answer);
-  if (answer == 'Y') {
+  if (AskYesNo(q.left, q.top, q.right, q.bottom, layout_.deleteQuestion)) {
     // The wells behind move up one slot; the vacated last slot is blank.
     if (layout_.pumping) {
-      auto& wells = wellField.pumpingWells;
+      auto& wells = editing_.field.pumpingWells;
       std::move(wells.begin() + current_, wells.begin() + count, wells.begin() + current_ - 1);
       wells[static_cast<std::size_t>(count - 1)] = PumpingWell{};
     } else {
-      auto& points = wellField.observationPoints;
+      auto& points = editing_.field.observationPoints;
       std::move(points.begin() + current_, points.begin() + count, points.begin() + current_ - 1);
       points[static_cast<std::size_t>(count - 1)] = ObservationPoint{};
     }
@@ -390,14 +388,14 @@ void ListEditor::Search(bool exact) {
     return;
   }
   ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "", 2, 19, 79, 22);
-  bool escaped = false;  // Esc keeps the previous pattern; it is searched all the same
+  // Esc keeps the previous pattern; it is searched all the same.
   if (layout_.pumping) {
-    EditField(1, 1, 7, "Enter Search Pattern: ", SearchPattern, escaped, LastFieldExit);
+    EditField({1, 1}, 7, "Enter Search Pattern: ", editing_.searchPattern, editing_.fieldExit);
   } else {
-    WriteLine(1, 1, Attr(MenuColor), "Enter Search Pattern: ");
-    EditField(23, 1, exact ? 12 : 7, "", SearchPattern, escaped, LastFieldExit);
+    WriteLine({1, 1}, Attr(MenuColor), "Enter Search Pattern: ");
+    EditField({1, 23}, exact ? 12 : 7, "", editing_.searchPattern, editing_.fieldExit);
   }
-  const std::string_view pattern = std::string_view(SearchPattern).substr(0, kSearchedLength);
+  const std::string_view pattern = std::string_view(editing_.searchPattern).substr(0, kSearchedLength);
   int found = 0;
   if (exact || !pattern.empty()) {
     for (int i = 1; i <= count && found == 0; ++i) {
@@ -406,7 +404,7 @@ void ListEditor::Search(bool exact) {
     }
   }
   if (found == 0) {
-    WriteLine(1, 2, Attr(MenuColor), " No match found <press return> ");
+    WriteLine({2, 1}, Attr(MenuColor), " No match found <press return> ");
     ReadKey();
   } else {
     current_ = found;
@@ -422,15 +420,13 @@ void ListEditor::Search(bool exact) {
 }
 
 void ListEditor::DeleteAll() {
-  char answer = 'N';
-  AskYesNo(kLowerBox.left, kLowerBox.top, kLowerBox.right, kLowerBox.bottom,
-           "Do want to DELETE all data in the list [Y or N]:", answer);
-  if (answer == 'Y') {
+  if (AskYesNo(kLowerBox.left, kLowerBox.top, kLowerBox.right, kLowerBox.bottom,
+               "Do want to DELETE all data in the list [Y or N]:")) {
     if (layout_.pumping) {
-      ClearPumpingWells();
+      ClearPumpingWells(editing_.field);
     } else {
-      ClearObservationPoints(1, Count());
-      wellField.observationLayout = ObservationLayout::Unset;
+      ClearObservationPoints(editing_.field, 1, Count());
+      editing_.field.observationLayout = ObservationLayout::Unset;
     }
     Count() = 0;
   }
@@ -452,11 +448,11 @@ void ListEditor::ShowRecord(int slot) {
   const std::uint8_t attr = Attr(MenuColor);
   const std::string_view blanks = kBlanks.substr(0, kFormValueCells);
   for (int field = 0; field < layout_.fieldCount; ++field) {
-    WriteLine(kFormValueColumn, field + 1, attr, blanks);
+    WriteLine({field + 1, kFormValueColumn}, attr, blanks);
     if (field == 0) {
-      WriteLine(kFormValueColumn, 1, attr, Name(slot));
+      WriteLine({1, kFormValueColumn}, attr, Name(slot));
     } else {
-      WriteNumberAt(kFormValueColumn, field + 1, attr, 'R', Value(slot, field), 10, 2);
+      WriteNumberAt({field + 1, kFormValueColumn}, attr, 'R', Value(slot, field), 10, 2);
     }
   }
 }
@@ -464,22 +460,23 @@ void ListEditor::ShowRecord(int slot) {
 void ListEditor::EditRecordField(int slot, int field, bool adding) {
   if (field == 0) {
     std::string text = Name(slot);
-    bool escaped = false;
-    EditField(kFormValueColumn, 1, static_cast<int>(kWellNameTyped), "", text, escaped, exit_);
-    if (!escaped) Name(slot) = CutText(text, kWellNameLength);
+    if (EditField({1, kFormValueColumn}, static_cast<int>(kWellNameTyped), "", text, exit_))
+      Name(slot) = CutText(text, kWellNameLength);
     return;
   }
   // The x of a new pumping well, and the coordinates of observation wells,
   // go through the shared exit byte; the rest through the editor's own.
-  std::uint8_t& exitCode = (!layout_.pumping || (adding && field == 1)) ? LastFieldExit : exit_;
+  std::uint8_t& exitCode = (!layout_.pumping || (adding && field == 1)) ? editing_.fieldExit : exit_;
   const NumberField& f = kNumberFields[field - 1];
-  ReadNumber(kFormValueColumn, field + 1, f.low, f.high, f.width, f.width, 1, kNumberFieldLength, Value(slot, field),
+  ReadNumber({field + 1, kFormValueColumn}, f.low, f.high, f.width, f.width, 1, kNumberFieldLength, Value(slot, field),
              "", exitCode);
 }
 
 }  // namespace
 
-void EditPumpingWells(PickList& form) { ListEditor(kPumpingLayout, form).Run(); }
-void EditObservationWells(PickList& form) { ListEditor(kObservationLayout, form).Run(); }
+void EditPumpingWells(PickList& form, const EditorContext& editing) { ListEditor(kPumpingLayout, form, editing).Run(); }
+void EditObservationWells(PickList& form, const EditorContext& editing) {
+  ListEditor(kObservationLayout, form, editing).Run();
+}
 
 }  // namespace kelo

@@ -19,7 +19,7 @@ namespace {
 
 // One real value of an aquifer screen, on the row of its line code + 1.
 struct RealLine {
-  double& (*value)();
+  double AquiferProperties::*value;
   int shownWidth, shownDecimals;           // as it stands beside its line
   double low, high;                        // accepted range
   int messageWidth, width, decimals;       // range message, starting text
@@ -27,34 +27,33 @@ struct RealLine {
 };
 
 template <std::size_t N>
-void RunRealScreen(PickList& form, int column, const RealLine (&lines)[N]) {
-  SavedWindow saved;
-  OpenPickList(form, "", saved);
+void RunRealScreen(PickList& form, const EditorContext& editing, int column, const RealLine (&lines)[N]) {
+  AquiferProperties& aquifer = editing.field.aquifer;
+  PickListWindow window(form, "");
   for (;;) {
     for (std::size_t i = 0; i < N; ++i) {
       const RealLine& line = lines[i];
-      ShowValue(column, static_cast<int>(i) + 1, 'R', line.value(), line.shownWidth, line.shownDecimals);
+      ShowValue({static_cast<int>(i) + 1, column}, 'R', aquifer.*line.value, line.shownWidth, line.shownDecimals);
     }
     const std::uint8_t code = RunPickList(form);
     if (code >= N) break;  // Esc, or a line this screen does not know
     const RealLine& line = lines[code];
-    ReadNumber(column, code + 1, line.low, line.high, line.messageWidth, line.width, line.decimals, line.maxLength,
-               line.value(), "", LastFieldExit);
+    ReadNumber({code + 1, column}, line.low, line.high, line.messageWidth, line.width, line.decimals, line.maxLength,
+               aquifer.*line.value, "", editing.fieldExit);
   }
-  CloseWindow(saved);
 }
 
 constexpr int kConfinedColumn = 30;
 const RealLine kConfinedLines[] = {
-    {[]() -> double& { return wellField.aquifer.transmissivity; }, 16, 6, 0, 1000000000, 8, 9, 0, 16},
-    {[]() -> double& { return wellField.aquifer.storage; }, 16, 6, 0, 0.01, 8, 4, 2, 16},  // storage coefficient
+    {&AquiferProperties::transmissivity, 16, 6, 0, 1000000000, 8, 9, 0, 16},
+    {&AquiferProperties::storage, 16, 6, 0, 0.01, 8, 4, 2, 16},  // storage coefficient
 };
 
 constexpr int kUnconfinedColumn = 40;
 const RealLine kUnconfinedLines[] = {
-    {[]() -> double& { return wellField.aquifer.conductivity; }, 17, 7, 0.00000001, 100000000, 10, 10, 0, 17},
-    {[]() -> double& { return wellField.aquifer.storage; }, 17, 7, 0, 0.5, 5, 3, 1, 17},  // specific yield
-    {[]() -> double& { return wellField.aquifer.thickness; }, 17, 7, 0, 1000000, 3, 9, 0, 17},
+    {&AquiferProperties::conductivity, 17, 7, 0.00000001, 100000000, 10, 10, 0, 17},
+    {&AquiferProperties::storage, 17, 7, 0, 0.5, 5, 3, 1, 17},  // specific yield
+    {&AquiferProperties::thickness, 17, 7, 0, 1000000, 3, 9, 0, 17},
 };
 
 constexpr int kTimeStepColumn = 27;
@@ -62,44 +61,42 @@ constexpr double kMinutesPerDay = 24 * 60;
 
 }  // namespace
 
-void EditTimeSteps(PickList& form) {
-  WellField& f = wellField;
-  SavedWindow saved;
-  OpenPickList(form, "", saved);
+void EditTimeSteps(PickList& form, const EditorContext& editing) {
+  WellField& f = editing.field;
+  PickListWindow window(form, "");
   for (;;) {
-    ShowValue(kTimeStepColumn, 1, 'I', f.stepCount, 9, 0);
-    ShowValue(kTimeStepColumn, 2, 'R', f.stepDays, 9, 4);
-    ShowValue(kTimeStepColumn, 3, 'R', f.stepMinutes, 20, 2);
+    ShowValue({1, kTimeStepColumn}, 'I', f.stepCount, 9, 0);
+    ShowValue({2, kTimeStepColumn}, 'R', f.stepDays, 9, 4);
+    ShowValue({3, kTimeStepColumn}, 'R', f.stepMinutes, 20, 2);
     const std::uint8_t code = RunPickList(form);
     if (code == 0) {
-      ReadCount(kTimeStepColumn, 1, 1, 100, 9, f.stepCount);
+      ReadCount({1, kTimeStepColumn}, 1, 100, 9, f.stepCount, editing.fieldExit);
     } else if (code == 1) {
-      ReadNumber(kTimeStepColumn, 2, 0.0001, 9999999, 9, 9, 0, 9, f.stepDays, "", LastFieldExit);
+      ReadNumber({2, kTimeStepColumn}, 0.0001, 9999999, 9, 9, 0, 9, f.stepDays, "", editing.fieldExit);
       f.stepMinutes = f.stepDays * kMinutesPerDay;  // also after Esc
     } else if (code == 2) {
       // A step below 0.144 minutes gives fewer days than the days line takes;
       // the minutes line allows it.
-      ReadNumber(kTimeStepColumn, 3, 0.0001, 9999999, 9, 9, 0, 20, f.stepMinutes, "", LastFieldExit);
+      ReadNumber({3, kTimeStepColumn}, 0.0001, 9999999, 9, 9, 0, 20, f.stepMinutes, "", editing.fieldExit);
       f.stepDays = f.stepMinutes / kMinutesPerDay;
     } else {
       break;
     }
   }
-  CloseWindow(saved);
 }
 
 // Opening an aquifer screen is how the aquifer type is chosen, so the type is
 // set before anything is shown, even if the user leaves at once. The two
 // screens share the storage field: a storage coefficient entered here is the
 // specific yield on the other screen, and the other way round.
-void EditConfinedAquifer(PickList& form) {
-  wellField.aquiferType = AquiferType::Confined;
-  RunRealScreen(form, kConfinedColumn, kConfinedLines);
+void EditConfinedAquifer(PickList& form, const EditorContext& editing) {
+  editing.field.aquiferType = AquiferType::Confined;
+  RunRealScreen(form, editing, kConfinedColumn, kConfinedLines);
 }
 
-void EditUnconfinedAquifer(PickList& form) {
-  wellField.aquiferType = AquiferType::Unconfined;
-  RunRealScreen(form, kUnconfinedColumn, kUnconfinedLines);
+void EditUnconfinedAquifer(PickList& form, const EditorContext& editing) {
+  editing.field.aquiferType = AquiferType::Unconfined;
+  RunRealScreen(form, editing, kUnconfinedColumn, kUnconfinedLines);
 }
 
 }  // namespace kelo

@@ -18,22 +18,21 @@ namespace {
 constexpr int kValueColumn = 49;
 constexpr int kMaxCells = kMaxObservationPoints;
 
-void ReadCells(int row, int& count) { ReadCount(kValueColumn, row, 1, 1600, 9, count); }
+void ReadCells(int row, int& count, std::uint8_t& fieldExit) { ReadCount({row, kValueColumn}, 1, 1600, 9, count, fieldExit); }
 
-void ReadSpacing(int row, double& value) {
-  ReadNumber(kValueColumn, row, 1, 1000000, 1, 9, 0, 9, value, "", LastFieldExit);
+void ReadSpacing(int row, double& value, std::uint8_t& fieldExit) {
+  ReadNumber({row, kValueColumn}, 1, 1000000, 1, 9, 0, 9, value, "", fieldExit);
 }
 
-void ReadOrigin(int row, double& value) {
-  ReadNumber(kValueColumn, row, -1000000, 1000000, 9, 9, 0, 9, value, "", LastFieldExit);
+void ReadOrigin(int row, double& value, std::uint8_t& fieldExit) {
+  ReadNumber({row, kValueColumn}, -1000000, 1000000, 9, 9, 0, 9, value, "", fieldExit);
 }
 
 // Asks before the grid's cells take the place of typed observation points
 // (read from a project as typed, or typed since the grid was deleted); true
 // when they are to stay. A grid too large to generate is not asked about:
 // it changes nothing.
-bool KeepTypedPoints() {
-  const WellField& f = wellField;
+bool KeepTypedPoints(const WellField& f) {
   if (f.observationLayout == ObservationLayout::Grid || f.observationPointCount < 1) return false;
   const long long cells = static_cast<long long>(f.grid.columns) * static_cast<long long>(f.grid.rows);
   if (cells > kMaxCells) return false;
@@ -41,15 +40,12 @@ bool KeepTypedPoints() {
   const std::string question = "Replace the " + std::to_string(typed) + " typed observation well" +
                                (typed == 1 ? "" : "s") + " with the " + std::to_string(cells) + " grid point" +
                                (cells == 1 ? "" : "s") + "? (Y/N)";
-  char answer = 'N';
-  AskYesNo(1, 11, 80, 13, question, answer);
-  return answer != 'Y';
+  return !AskYesNo(1, 11, 80, 13, question);
 }
 
 }  // namespace
 
-bool GenerateGrid() {
-  WellField& f = wellField;
+bool GenerateGrid(WellField& f) {
   const GridSpec& g = f.grid;
   // In 64 bits, so that no product of the entry ranges wraps below the limit.
   const long long cells = static_cast<long long>(g.columns) * static_cast<long long>(g.rows);
@@ -69,46 +65,44 @@ bool GenerateGrid() {
   return true;
 }
 
-void DeleteGrid() {
-  char answer = 'N';
-  AskYesNo(1, 23, 80, 25, "DELETE all grid observation well data that has been entered [Y or N]: ", answer);
-  if (answer != 'Y') return;
-  WellField& f = wellField;
-  ClearObservationPoints(1, f.observationPointCount);
+void DeleteGrid(WellField& f) {
+  if (!AskYesNo(1, 23, 80, 25, "DELETE all grid observation well data that has been entered [Y or N]: ")) return;
+  ClearObservationPoints(f, 1, f.observationPointCount);
   f.observationPointCount = 0;
   f.grid = GridSpec{};
   f.observationLayout = ObservationLayout::Unset;
 }
 
-void EditGrid(PickList& form) {
-  GridSpec& g = wellField.grid;
+void EditGrid(PickList& form, const EditorContext& editing) {
+  GridSpec& g = editing.field.grid;
+  std::uint8_t& exit = editing.fieldExit;
   PickListWindow window(form, "");
   for (bool done = false; !done;) {
-    ShowValue(kValueColumn, 1, 'I', g.columns, 9, 0);
-    ShowValue(kValueColumn, 2, 'I', g.rows, 9, 0);
-    ShowValue(kValueColumn, 3, 'R', g.spacingX, 9, 2);
-    ShowValue(kValueColumn, 4, 'R', g.spacingY, 9, 2);
-    ShowValue(kValueColumn, 5, 'R', g.firstCellX, 9, 2);
-    ShowValue(kValueColumn, 6, 'R', g.firstCellY, 9, 2);
+    ShowValue({1, kValueColumn}, 'I', g.columns, 9, 0);
+    ShowValue({2, kValueColumn}, 'I', g.rows, 9, 0);
+    ShowValue({3, kValueColumn}, 'R', g.spacingX, 9, 2);
+    ShowValue({4, kValueColumn}, 'R', g.spacingY, 9, 2);
+    ShowValue({5, kValueColumn}, 'R', g.firstCellX, 9, 2);
+    ShowValue({6, kValueColumn}, 'R', g.firstCellY, 9, 2);
     switch (RunPickList(form)) {
-      case 0: ReadCells(1, g.columns); break;
-      case 1: ReadCells(2, g.rows); break;
-      case 2: ReadSpacing(3, g.spacingX); break;
-      case 3: ReadSpacing(4, g.spacingY); break;
-      case 4: ReadOrigin(5, g.firstCellX); break;
-      case 5: ReadOrigin(6, g.firstCellY); break;
-      case 6: DeleteGrid(); break;
+      case 0: ReadCells(1, g.columns, exit); break;
+      case 1: ReadCells(2, g.rows, exit); break;
+      case 2: ReadSpacing(3, g.spacingX, exit); break;
+      case 3: ReadSpacing(4, g.spacingY, exit); break;
+      case 4: ReadOrigin(5, g.firstCellX, exit); break;
+      case 5: ReadOrigin(6, g.firstCellY, exit); break;
+      case 6: DeleteGrid(editing.field); break;
       default: done = true; break;  // Esc, or a line the screen does not know
     }
   }
   // Leaving with a grid defined generates it afresh; a refused grid keeps
   // its definition and leaves the points. Typed points are replaced only
   // when the user says so: N keeps them and their layout.
-  if (g.columns >= 1 && g.rows >= 1 && KeepTypedPoints()) return;
+  if (g.columns >= 1 && g.rows >= 1 && KeepTypedPoints(editing.field)) return;
   if (g.columns >= 1 && g.rows >= 1) {
     ScopedWindow box(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 30, 11, 50, 13);
-    WriteLine(1, 1, Attr(SystemStatusText), "  Setting up Grid");
-    if (!GenerateGrid()) MessageBox(1, 11, 80, 13, "Error! There can not be more than 2000 grid cells. <press return>");
+    WriteLine({1, 1}, Attr(SystemStatusText), "  Setting up Grid");
+    if (!GenerateGrid(editing.field)) MessageBox(1, 11, 80, 13, "Error! There can not be more than 2000 grid cells. <press return>");
   }
 }
 

@@ -4,7 +4,6 @@
 #include "graph/plot.h"
 #include "graph/print_graph.h"
 #include "graphics/graphics.h"
-#include "menu/action.h"
 #include "screen/field.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
@@ -13,45 +12,47 @@ namespace kelo {
 
 namespace {
 
-SavedWindow graphSavedWindow;
-
-void AskGraphTitle() {
-  ScopedWindow box(graphSavedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 13, 80, 15);
+void AskGraphTitle(const GraphContext& context) {
+  ScopedWindow box(context.graph.savedWindow, FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1,
+                   13, 80, 15);
   SetCursorVisible(true);
-  bool escaped = false;
-  EditField(1, 1, kGraphTitleLength, "Enter title: ", graphTitle, escaped, LastFieldExit);
+  EditField({1, 1}, kGraphTitleLength, "Enter title: ", context.graph.title, context.fieldExit);
   SetCursorVisible(false);
 }
 
 // Closes the graphics screen when its scope ends, however it ends; closing
 // a screen that was not opened does nothing.
 struct GraphicsScreenScope {
-  ~GraphicsScreenScope() { graphics::CloseGraphics(); }
+  graphics::GraphicsLibrary& graphics;
+  ~GraphicsScreenScope() { graphics.close(); }
 };
 
 }  // namespace
 
-void GraphAction(ActionCode code, std::string& graphFileName, bool& yReversed) {
+void GraphAction(const GraphCommand& command, const GraphContext& context) {
+  using enum GraphCommand::Kind;
+  GraphState& graph = context.graph;
   SetCursorVisible(false);
-  if (code == CodeOf(Action::ReadGraphFile)) {
-    ReadGraphFile(graphFileName);
-  } else if (code >= CodeOf(Action::ShowGraph) && code <= CodeOf(Action::PrintGraphLast)) {
-    if (!graphData.loaded) {
+  if (command.kind == ReadFile) {
+    ReadGraphFile(graph.data, context.graphFileName);
+  } else if (command.kind == Show || command.kind == Print) {
+    if (!graph.data.loaded) {
       MessageBox(1, 17, 80, 19, "No File Selected!  Use the files command to select a file");
     } else {
-      AskGraphTitle();
+      AskGraphTitle(context);
       // The whole text screen saved and blanked while the graph is drawn.
-      ScopedWindow blank(graphSavedWindow, FrameStyle::SingleFrame, 0, 0, "", 1, 1, 80, 25);
-      GraphicsScreenScope graphicsScreen;
-      if (code == CodeOf(Action::ShowGraph)) {
-        PlotGraph(false, yReversed);
+      ScopedWindow blank(graph.savedWindow, FrameStyle::SingleFrame, 0, 0, "", 1, 1, 80, 25);
+      GraphicsScreenScope graphicsScreen{context.graphics};
+      if (command.kind == Show) {
+        PlotGraph(graph, context.graphics, false, context.yReversed);
         ReadKey();
       } else {
-        PrintGraph(code, graphFileName, yReversed);
+        PrintGraph(graph, context.graphics, context.printer, command.bitImageMode, context.graphFileName,
+                   context.yReversed);
       }
     }
-  } else if (code == CodeOf(Action::ReverseY)) {
-    yReversed = !yReversed;
+  } else if (command.kind == ReverseY) {
+    context.yReversed = !context.yReversed;
   }
   SetCursorVisible(false);
 }

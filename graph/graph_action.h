@@ -2,13 +2,36 @@
 // the direction of the drawdown axis.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-#include "menu/menu.h"
+#include "graph/graph_state.h"
+#include "graphics/graphics.h"
+#include "printer/printer.h"
 
 namespace kelo {
 
-// Codes 20 to 29, 34 and 35.
-void GraphAction(ActionCode code, std::string& graphFileName, bool& yReversed);
+// What a graph action does; the action table holds one for each of the
+// codes 20 to 29, 34 and 35.
+struct GraphCommand {
+  enum class Kind { Nothing, ReadFile, Show, Print, ReverseY };
+  Kind kind = Kind::Nothing;
+  int bitImageMode = 0;  // Print: the ESC/P bit-image mode of the density (1, 2, 3, 4 or 6)
+};
+
+// What the graph commands work on: the program's graph state, graphics
+// library and printer,
+// the well field's graph file name and drawdown axis direction, and the
+// field-exit byte the program's fields share.
+struct GraphContext {
+  GraphState& graph;
+  graphics::GraphicsLibrary& graphics;
+  PrinterDevice& printer;
+  std::string& graphFileName;
+  bool& yReversed;
+  std::uint8_t& fieldExit;
+};
+
+void GraphAction(const GraphCommand& command, const GraphContext& context);
 
 }  // namespace kelo

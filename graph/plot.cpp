@@ -12,9 +12,6 @@
 
 namespace kelo {
 
-std::string graphTitle;
-DisplayFamily displayFamily = DisplayFamily::CgaFamily;
-
 namespace {
 
 constexpr int kLeft = 60, kRight = 20, kTop = 30, kBottom = 50;
@@ -128,10 +125,11 @@ DisplayFamily FamilyOfDriver(int driver, DisplayFamily current) {
   }
 }
 
-GraphColours SchemeGraphColours() {
-  return {schemeInUse[GraphBackground], schemeInUse[GraphTextColor], schemeInUse[BorderColor], schemeInUse[GridColor],
-          schemeInUse[PlotColor]};
+GraphColours SchemeGraphColours(const ColorScheme& scheme) {
+  return {scheme[GraphBackground], scheme[GraphTextColor], scheme[BorderColor], scheme[GridColor], scheme[PlotColor]};
 }
+
+GraphColours SchemeGraphColours() { return SchemeGraphColours(SchemeInUse()); }
 
 std::string AxisMultiplier(double value, std::string_view label) {
   static constexpr const char* kPowers[] = {"1", "10", "100", "1000", "10000", "100000", "1000000"};
@@ -221,9 +219,10 @@ void PlotGraph(graphics::GraphicsScreen& g, const GraphData& data, std::string_v
   }
 }
 
-bool PlotGraph(bool forPrinter, bool yReversed) {
+bool PlotGraph(GraphState& graph, graphics::GraphicsLibrary& graphics, bool forPrinter, bool yReversed) {
+  DisplayFamily& displayFamily = graph.displayFamily;
   int driver = graphics::kDetectAdapter, mode = 0;
-  const graphics::GraphicsResult result = graphics::OpenGraphics(driver, mode);
+  const graphics::GraphicsResult result = graphics.open(driver, mode);
   if (result == graphics::GraphicsResult::Ok) {
     displayFamily = FamilyOfDriver(driver, displayFamily);
   } else if (forPrinter && result == graphics::GraphicsResult::NoHardware) {
@@ -235,7 +234,7 @@ bool PlotGraph(bool forPrinter, bool yReversed) {
     return false;
   }
   const bool printerColours = forPrinter && displayFamily == DisplayFamily::EgaVgaFamily;
-  PlotGraph(graphics::Graphics(), graphData, graphTitle, yReversed,
+  PlotGraph(graphics.screen(), graph.data, graph.title, yReversed,
             printerColours ? kPrinterGraphColours : SchemeGraphColours());
   return true;
 }

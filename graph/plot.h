@@ -6,18 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "graph/graph_data.h"
+#include "graph/graph_file.h"
+#include "graph/graph_state.h"
 #include "graphics/graphics.h"
+#include "screen/screen.h"
 
 namespace kelo {
 
-// Typed by the user before every plot and print; at most 60 characters.
-extern std::string graphTitle;
+// The longest graph title.
 inline constexpr int kGraphTitleLength = 60;
-
-// The memory layout of the display, which the printed graph reads.
-enum class DisplayFamily { CgaFamily, EgaVgaFamily };
-extern DisplayFamily displayFamily;
 
 // The family of a detected driver number; 6 (and unknown numbers) keep `current`.
 DisplayFamily FamilyOfDriver(int driver, DisplayFamily current);
@@ -33,6 +30,8 @@ struct GraphColours {
 
 // The graph entries of the scheme in use.
 GraphColours SchemeGraphColours();
+// The graph entries of `scheme` (the command line's, without a console).
+GraphColours SchemeGraphColours(const ColorScheme& scheme);
 // What the printer sees: colour 1 on colour 0.
 inline constexpr GraphColours kPrinterGraphColours{0, 1, 1, 1, 1};
 
@@ -47,11 +46,11 @@ std::string AxisMultiplier(double value, std::string_view label);
 void PlotGraph(graphics::GraphicsScreen& g, const GraphData& data, std::string_view title, bool yReversed,
                const GraphColours& colours);
 
-// The plot of the graph commands: opens the graphics screen, sets
-// displayFamily and draws graphData with graphTitle in the scheme's colours
-// (for the printer on an EGA or VGA display, in the printer's). Returns true
-// with the screen left open for the caller to close; false after
-// "No Graphics Hardware Detected  " when it could not be opened.
-bool PlotGraph(bool forPrinter, bool yReversed);
+// The plot of the graph commands: opens the library's graphics screen, sets the
+// display family and draws the graph data with its title in the scheme's
+// colours (for the printer on an EGA or VGA display, in the printer's).
+// Returns true with the screen left open for the caller to close; false
+// after "No Graphics Hardware Detected  " when it could not be opened.
+bool PlotGraph(GraphState& graph, graphics::GraphicsLibrary& graphics, bool forPrinter, bool yReversed);
 
 }  // namespace kelo

@@ -12,8 +12,6 @@
 
 namespace kelo {
 
-std::string printVersionText;
-
 namespace {
 
 constexpr char kEsc = 27;
@@ -36,28 +34,15 @@ std::uint8_t BandByte(const std::uint8_t* pixels, int band, int x, int rows) {
 
 // The spool stopped taking data after the check (a full disk, say): what
 // the user is told, the path cut from the left so that the reason shows.
-std::string IncompleteText() {
+std::string IncompleteText(const PrinterDevice& printer) {
   constexpr std::size_t kInside = 78;
-  const std::string after = std::string(" failed: ") + std::strerror(printerDevice.error()) + " - graph incomplete";
+  const std::string after = std::string(" failed: ") + std::strerror(printer.error()) + " - graph incomplete";
   const std::string before = "Printing to ";
-  std::string path = printerDevice.path();
   const std::size_t room = kInside > before.size() + after.size() + 10 ? kInside - before.size() - after.size() : 10;
-  if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
-  return before + path + after;
+  return before + CutFromLeft(printer.path(), room) + after;
 }
 
 }  // namespace
-
-int BitImageMode(ActionCode code) {
-  switch (code) {
-    case 24: return 1;
-    case 25: return 2;
-    case 26: return 3;
-    case 27: return 4;
-    case 28: return 6;
-    default: return 0;
-  }
-}
 
 void AppendScreenImage(const graphics::GraphicsScreen& g, int bitImageMode, std::string& out) {
   const int maxX = g.maxX(), maxY = g.maxY();
@@ -78,39 +63,39 @@ void AppendScreenImage(const graphics::GraphicsScreen& g, int bitImageMode, std:
   out += {kEsc, '2'};
 }
 
-bool CheckPrinter() {
+bool CheckPrinter(PrinterDevice& printer) {
   const std::string spool = platform::JoinPath(platform::StartDirectory(), "kelo.prn");
   for (;;) {
     errno = 0;
     // A spool moved away or removed since the last print is made anew.
-    if (!printerDevice.isOpen() || !printerDevice.reopen()) OpenPrinterDevice(platform::StartDirectory());
-    if (printerDevice.isOpen() && printerDevice.write(std::string_view("\x1b@", 2))) return true;
+    if (!printer.isOpen() || !printer.reopen()) OpenPrinterDevice(printer, platform::StartDirectory());
+    if (printer.isOpen() && printer.write(std::string_view("\x1b@", 2))) return true;
     const int error = errno;
     const std::uint8_t attr = Attr(SystemStatusText);
-    WriteLine(1, 1, attr, "ERROR Please Check Printer, Press Return When Finished");
+    WriteLine({1, 1}, attr, "ERROR Please Check Printer, Press Return When Finished");
     // The reason and the blanks that clear it keep to the current window
     // (the blanked screen inside its frame), its end kept when too long.
     const std::size_t width = static_cast<std::size_t>(CurrentWindow().width());
     std::string reason = spool + ": " + (error != 0 ? std::strerror(error) : "the printer does not take data");
     reason += "  (Esc cancels the print)";
-    if (reason.size() > width) reason = "..." + reason.substr(reason.size() - (width - 3));
-    WriteLine(1, 2, attr, reason);
+    WriteLine({2, 1}, attr, CutFromLeft(reason, width));
     const Key key = ReadKey();
-    WriteLine(1, 2, attr, std::string(width, ' '));
+    WriteLine({2, 1}, attr, std::string(width, ' '));
     if (key == Key::Escape) {
-      WriteLine(1, 1, attr, std::string(width, ' '));
+      WriteLine({1, 1}, attr, std::string(width, ' '));
       return false;
     }
-    WriteLine(1, 1, attr, "                          Checking the Printer        ");
+    WriteLine({1, 1}, attr, "                          Checking the Printer        ");
     // Try the spool anew: the user may have made its directory writable.
-    printerDevice.close();
+    printer.close();
   }
 }
 
-bool PrintGraphHeader() {
+bool PrintGraphHeader(const GraphState& graph, PrinterDevice& printer) {
+  const std::string& graphTitle = graph.title;
   std::string out;
   out += {kEsc, 'G', kEsc, 15};
-  out += std::string(95, ' ') + "              KELO Ver " + printVersionText + "\r\n";
+  out += std::string(95, ' ') + "              KELO Ver " + graph.versionText + "\r\n";
   out += "\r\n";
   out += '\x12';
   out += {kEsc, 14};
@@ -121,36 +106,37 @@ bool PrintGraphHeader() {
   out += "Date: " + DateText() + "\r\n";
   out += "Time: " + TimeText() + "\r\n";
   out += {kEsc, 'H', '\r', '\n'};
-  return printerDevice.write(out);
+  return printer.write(out);
 }
 
-bool PrintScreenImage(const graphics::GraphicsScreen& g, int bitImageMode) {
+bool PrintScreenImage(PrinterDevice& printer, const graphics::GraphicsScreen& g, int bitImageMode) {
   std::string out;
   AppendScreenImage(g, bitImageMode, out);
-  return printerDevice.write(out);
+  return printer.write(out);
 }
 
-bool PrintGraphStatus(const std::string& graphFileName, bool yReversed) {
+bool PrintGraphStatus(PrinterDevice& printer, const std::string& graphFileName, bool yReversed) {
   std::string out;
   out += {kEsc, 'G'};
   out += "\r\n\r\n\r\n";
   out += "           Graph File : " + graphFileName + "\r\n";
   out += std::string("           Y Reversed : ") + (yReversed ? "True" : "False") + "\r\n";
   out += '\f';
-  return printerDevice.write(out);
+  return printer.write(out);
 }
 
-void PrintGraph(ActionCode code, const std::string& graphFileName, bool yReversed) {
-  const int mode = BitImageMode(code);
-  if (!CheckPrinter()) return;
-  bool complete = PrintGraphHeader();
-  if (PlotGraph(true, yReversed) && complete) complete = PrintScreenImage(graphics::Graphics(), mode);
-  if (complete) complete = PrintGraphStatus(graphFileName, yReversed);
-  graphics::CloseGraphics();
+void PrintGraph(GraphState& graph, graphics::GraphicsLibrary& graphics, PrinterDevice& printer, int bitImageMode,
+                const std::string& graphFileName, bool yReversed) {
+  if (!CheckPrinter(printer)) return;
+  bool complete = PrintGraphHeader(graph, printer);
+  if (PlotGraph(graph, graphics, true, yReversed) && complete)
+    complete = PrintScreenImage(printer, graphics.screen(), bitImageMode);
+  if (complete) complete = PrintGraphStatus(printer, graphFileName, yReversed);
+  graphics.close();
   if (!complete)
-    MessageBox(1, 11, 80, 13, IncompleteText());
+    MessageBox(1, 11, 80, 13, IncompleteText(printer));
   else
-    StatusNote("Graph printed to ", printerDevice.path());
+    StatusNote("Graph printed to ", printer.path());
 }
 
 }  // namespace kelo

@@ -5,16 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "graph/graph_state.h"
 #include "graphics/graphics.h"
-#include "menu/menu.h"
+#include "printer/printer.h"
 
 namespace kelo {
-
-// The version the header names ("KELO Ver ..."); set at start-up.
-extern std::string printVersionText;
-
-// The bit-image mode of codes 24 to 28 (1, 2, 3, 4, 6); 0 for other codes.
-int BitImageMode(ActionCode code);
 
 // The bytes of the screen image: line spacing of 8 dots, one band of eight
 // rows per line (ESC "L" for mode 1, ESC "*" mode otherwise, then one byte a
@@ -26,16 +21,19 @@ void AppendScreenImage(const graphics::GraphicsScreen& g, int bitImageMode, std:
 // line of the screen asks the user to fix the printer, the next one tells
 // the spool file and the reason; Enter (or any key) tries again, opening the
 // spool anew, and Esc gives up. True when the printer took the reset.
-bool CheckPrinter();
+bool CheckPrinter(PrinterDevice& printer);
 // Each true when the printer took all of its bytes.
-bool PrintGraphHeader();
-bool PrintScreenImage(const graphics::GraphicsScreen& g, int bitImageMode);
-bool PrintGraphStatus(const std::string& graphFileName, bool yReversed);
+bool PrintGraphHeader(const GraphState& graph, PrinterDevice& printer);
+bool PrintScreenImage(PrinterDevice& printer, const graphics::GraphicsScreen& g, int bitImageMode);
+bool PrintGraphStatus(PrinterDevice& printer, const std::string& graphFileName, bool yReversed);
 
-// Codes 24 to 28, with graphData loaded and the text screen saved and
-// blanked: check, header, plot, image, status, graphics screen closed. A
+// The printed graph in bit-image mode `bitImageMode` (codes 24 to 28 print
+// in modes 1, 2, 3, 4 and 6), with the graph data loaded and the text screen
+// saved and blanked: check, header, plot, image, status, graphics screen
+// closed. A
 // printer that stops taking data after the check gets nothing more, and the
 // user is told the graph is incomplete.
-void PrintGraph(ActionCode code, const std::string& graphFileName, bool yReversed);
+void PrintGraph(GraphState& graph, graphics::GraphicsLibrary& graphics, PrinterDevice& printer, int bitImageMode,
+                const std::string& graphFileName, bool yReversed);
 
 }  // namespace kelo

@@ -11,17 +11,18 @@ GraphicsResources BuiltInGraphicsResources() {
           graphics::BuiltInSmallFont()};
 }
 
-int RegisterGraphicsResources(const GraphicsResources& resources, std::ostream& out) {
+int RegisterGraphicsResources(graphics::GraphicsLibrary& library, const GraphicsResources& resources,
+                              std::ostream& out) {
   auto failed = [&](int result, std::string_view separator, std::string_view name) {
     if (result >= 0) return false;
-    out << "\n" << name << separator << graphics::GraphicsMessage(graphics::LastGraphicsResult()) << "\n";
+    out << "\n" << name << separator << graphics::GraphicsMessage(library.lastResult()) << "\n";
     out.flush();
     return true;
   };
-  if (failed(graphics::RegisterDriver(resources.cga), " : ", "CGA")) return 1;
-  if (failed(graphics::RegisterDriver(resources.egaVga), " : ", "EGA-VGA")) return 1;
-  if (failed(graphics::RegisterDriver(resources.hercules), " : ", "Hercules")) return 1;
-  if (failed(graphics::RegisterFont(resources.small), " font: ", "Small")) return 1;
+  if (failed(library.registerDriver(resources.cga), " : ", "CGA")) return 1;
+  if (failed(library.registerDriver(resources.egaVga), " : ", "EGA-VGA")) return 1;
+  if (failed(library.registerDriver(resources.hercules), " : ", "Hercules")) return 1;
+  if (failed(library.registerFont(resources.small), " font: ", "Small")) return 1;
   return 0;
 }
 

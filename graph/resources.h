@@ -1,5 +1,5 @@
 // The graphics resources built into the program, registered with the
-// graphics library once at start-up: the CGA, EGA-VGA and Hercules display
+// program's graphics library once at start-up: the CGA, EGA-VGA and Hercules display
 // drivers and the small stroked font.
 #pragma once
 
@@ -23,9 +23,10 @@ GraphicsResources BuiltInGraphicsResources();
 // line and "<name> : <message>" (a driver) or "<name> font: <message>" (the
 // font) to `out` and returns 1, the exit code the program ends with; the
 // resources after it are not registered. Returns 0 when all are registered.
-int RegisterGraphicsResources(const GraphicsResources& resources, std::ostream& out = std::cout);
-inline int RegisterGraphicsResources(std::ostream& out = std::cout) {
-  return RegisterGraphicsResources(BuiltInGraphicsResources(), out);
+int RegisterGraphicsResources(graphics::GraphicsLibrary& library, const GraphicsResources& resources,
+                              std::ostream& out = std::cout);
+inline int RegisterGraphicsResources(graphics::GraphicsLibrary& library, std::ostream& out = std::cout) {
+  return RegisterGraphicsResources(library, BuiltInGraphicsResources(), out);
 }
 
 }  // namespace kelo

@@ -13,7 +13,6 @@ namespace kelo::graphics {
 
 namespace {
 
-constexpr int kMaxFontNumber = 10;
 constexpr int kMaxAdapterNumber = 10;
 constexpr int kDottedPeriod = 3;  // one pixel on, two off
 constexpr std::size_t kMaxLabels = 1000;  // texts kept for a console to write over the picture
@@ -23,18 +22,6 @@ constexpr std::size_t kMaxLabels = 1000;  // texts kept for a console to write o
 // "-3.25" is 35 pixels wide, which leaves room for 16 of them across the
 // screen.
 constexpr double kStrokeScalePerSize = 1.0 / 11.0;
-
-GraphicsResult lastResult = GraphicsResult::Ok;
-std::vector<DisplayDriver> drivers;
-std::array<std::optional<StrokedFont>, kMaxFontNumber + 1> fonts;
-
-GraphicsScreen theScreen;
-bool screenOpen = false;
-
-GraphicsResult Report(GraphicsResult result) {
-  lastResult = result;
-  return result;
-}
 
 bool DriverIsWhole(const DisplayDriver& driver) {
   if (driver.name.empty() || driver.modes.empty()) return false;
@@ -54,20 +41,6 @@ bool FontIsWhole(const StrokedFont& font) {
     return g.right > g.left &&
            static_cast<std::size_t>(g.firstPoint) + g.pointCount <= font.points.size();
   });
-}
-
-const StrokedFont* RegisteredFont(int number) {
-  if (number < 1 || number > kMaxFontNumber || !fonts[static_cast<std::size_t>(number)]) return nullptr;
-  return &*fonts[static_cast<std::size_t>(number)];
-}
-
-bool VgaHighModeRegistered() {
-  for (const DisplayDriver& d : drivers)
-    for (const DisplayMode& m : d.modes)
-      if (m.adapter == kVgaAdapter && m.mode == kVgaHighMode && m.width == GraphicsScreen::kWidth &&
-          m.height == GraphicsScreen::kHeight && m.colours == GraphicsScreen::kColours)
-        return true;
-  return false;
 }
 
 const StrokeGlyph& GlyphOf(const StrokedFont& font, unsigned char code) {
@@ -133,7 +106,24 @@ void TraceLine(int x1, int y1, int x2, int y2, Plot plot) {
 
 }  // namespace
 
-GraphicsResult LastGraphicsResult() { return lastResult; }
+const FontTable& BuiltInFonts() {
+  static const FontTable table = [] {
+    FontTable t;
+    const StrokedFont small = BuiltInSmallFont();
+    t.fonts[static_cast<std::size_t>(small.number)] = small;
+    return t;
+  }();
+  return table;
+}
+
+bool GraphicsLibrary::vgaHighModeRegistered() const {
+  for (const DisplayDriver& d : drivers_)
+    for (const DisplayMode& m : d.modes)
+      if (m.adapter == kVgaAdapter && m.mode == kVgaHighMode && m.width == GraphicsScreen::kWidth &&
+          m.height == GraphicsScreen::kHeight && m.colours == GraphicsScreen::kColours)
+        return true;
+  return false;
+}
 
 std::string_view GraphicsMessage(GraphicsResult result) {
   switch (result) {
@@ -152,33 +142,39 @@ std::string_view GraphicsMessage(GraphicsResult result) {
 
 std::string_view GraphicsMessage(int code) { return GraphicsMessage(static_cast<GraphicsResult>(code)); }
 
-int RegisterDriver(const DisplayDriver& driver) {
-  if (!DriverIsWhole(driver)) return static_cast<int>(Report(GraphicsResult::DriverIncomplete));
+GraphicsLibrary::GraphicsLibrary() : screen_(std::make_unique<GraphicsScreen>(fonts_, lastResult_)) {}
+
+int GraphicsLibrary::registerDriver(const DisplayDriver& driver) {
+  if (!DriverIsWhole(driver)) return static_cast<int>(report(GraphicsResult::DriverIncomplete));
   auto same = [&](const DisplayDriver& d) { return d.name == driver.name; };
-  if (auto it = std::find_if(drivers.begin(), drivers.end(), same); it != drivers.end())
+  if (auto it = std::find_if(drivers_.begin(), drivers_.end(), same); it != drivers_.end())
     *it = driver;
   else
-    drivers.push_back(driver);
-  Report(GraphicsResult::Ok);
+    drivers_.push_back(driver);
+  report(GraphicsResult::Ok);
   return driver.modes.front().adapter;
 }
 
-int RegisterFont(const StrokedFont& font) {
-  if (!FontIsWhole(font)) return static_cast<int>(Report(GraphicsResult::FontIncomplete));
-  fonts[static_cast<std::size_t>(font.number)] = font;
-  Report(GraphicsResult::Ok);
+int GraphicsLibrary::registerFont(const StrokedFont& font) {
+  if (!FontIsWhole(font)) return static_cast<int>(report(GraphicsResult::FontIncomplete));
+  fonts_.fonts[static_cast<std::size_t>(font.number)] = font;
+  report(GraphicsResult::Ok);
   return font.number;
 }
 
-void ForgetGraphicsRegistrations() {
-  drivers.clear();
-  for (auto& f : fonts) f.reset();
-  lastResult = GraphicsResult::Ok;
+void GraphicsLibrary::forgetRegistrations() {
+  drivers_.clear();
+  for (auto& f : fonts_.fonts) f.reset();
+  lastResult_ = GraphicsResult::Ok;
 }
 
 // ---- GraphicsScreen ------------------------------------------------------
 
-GraphicsScreen::GraphicsScreen() { resetDefaults(); }
+GraphicsScreen::GraphicsScreen() : fonts_(&BuiltInFonts()) { resetDefaults(); }
+
+GraphicsScreen::GraphicsScreen(const FontTable& fonts, GraphicsResult& results) : fonts_(&fonts), results_(&results) {
+  resetDefaults();
+}
 
 void GraphicsScreen::resetDefaults() {
   colour_ = maxColour();
@@ -246,13 +242,14 @@ GraphicsResult GraphicsScreen::setTextStyle(int font, TextDirection direction, i
   direction_ = direction;
   size_ = std::max(size, 1);
   GraphicsResult result = GraphicsResult::Ok;
-  if (font == kBitmapFontNumber || RegisteredFont(font) != nullptr)
+  if (font == kBitmapFontNumber || fonts_->find(font) != nullptr)
     font_ = font;
   else {
     font_ = kBitmapFontNumber;
     result = font >= 1 && font <= kMaxFontNumber ? GraphicsResult::FontNotRegistered : GraphicsResult::InvalidFont;
   }
-  return Report(result);
+  if (results_ != nullptr) *results_ = result;
+  return result;
 }
 
 void GraphicsScreen::setTextJustify(HorizontalJustify horizontal, VerticalJustify vertical) {
@@ -261,7 +258,7 @@ void GraphicsScreen::setTextJustify(HorizontalJustify horizontal, VerticalJustif
 }
 
 int GraphicsScreen::textWidth(std::string_view text) const {
-  if (const StrokedFont* f = RegisteredFont(font_)) {
+  if (const StrokedFont* f = fonts_->find(font_)) {
     long long units = 0;
     for (char ch : text) {
       const StrokeGlyph& g = GlyphOf(*f, static_cast<unsigned char>(ch));
@@ -273,7 +270,7 @@ int GraphicsScreen::textWidth(std::string_view text) const {
 }
 
 int GraphicsScreen::textHeight() const {
-  if (const StrokedFont* f = RegisteredFont(font_)) return Round((f->baseline - f->capTop) * StrokeScale(size_)) + 1;
+  if (const StrokedFont* f = fonts_->find(font_)) return Round((f->baseline - f->capTop) * StrokeScale(size_)) + 1;
   return 8 * size_;
 }
 
@@ -296,7 +293,7 @@ void GraphicsScreen::text(int x, int y, std::string_view text) {
     *same = std::move(label);
   else if (labels_.size() < kMaxLabels)
     labels_.push_back(std::move(label));
-  if (RegisteredFont(font_) != nullptr)
+  if (fonts_->find(font_) != nullptr)
     strokedText(left, top, text, c);
   else
     bitmapText(left, top, text, c);
@@ -328,7 +325,7 @@ void GraphicsScreen::bitmapText(int left, int top, std::string_view text, std::u
 }
 
 void GraphicsScreen::strokedText(int left, int top, std::string_view text, std::uint8_t colour) {
-  const StrokedFont& font = *RegisteredFont(font_);
+  const StrokedFont& font = *fonts_->find(font_);
   const double scale = StrokeScale(size_);
   const int length = textWidth(text);
   const bool vertical = direction_ == TextDirection::Vertical;
@@ -383,28 +380,24 @@ std::uint8_t GraphicsScreen::planeByte(std::size_t offset) const {
 
 // ---- Opening and closing -------------------------------------------------
 
-GraphicsScreen& Graphics() { return theScreen; }
-
-GraphicsResult OpenGraphics(int& driver, int& mode) {
-  if (driver != kDetectAdapter && driver != kVgaAdapter) return Report(GraphicsResult::InvalidDriver);
-  if (driver == kVgaAdapter && mode != kVgaHighMode) return Report(GraphicsResult::InvalidMode);
-  if (!platform::console().canShowPictures()) return Report(GraphicsResult::NoHardware);
-  if (!VgaHighModeRegistered()) return Report(GraphicsResult::DriverNotRegistered);
-  theScreen.resetDefaults();
-  theScreen.clear();
-  screenOpen = true;
-  platform::console().showPicture(&theScreen);
+GraphicsResult GraphicsLibrary::open(int& driver, int& mode) {
+  if (driver != kDetectAdapter && driver != kVgaAdapter) return report(GraphicsResult::InvalidDriver);
+  if (driver == kVgaAdapter && mode != kVgaHighMode) return report(GraphicsResult::InvalidMode);
+  if (!platform::InstalledConsole().canShowPictures()) return report(GraphicsResult::NoHardware);
+  if (!vgaHighModeRegistered()) return report(GraphicsResult::DriverNotRegistered);
+  screen_->resetDefaults();
+  screen_->clear();
+  open_ = true;
+  platform::InstalledConsole().showPicture(screen_.get());
   driver = kVgaAdapter;
   mode = kVgaHighMode;
-  return Report(GraphicsResult::Ok);
+  return report(GraphicsResult::Ok);
 }
 
-void CloseGraphics() {
-  if (screenOpen) platform::console().showPicture(nullptr);
-  screenOpen = false;
-  Report(GraphicsResult::Ok);
+void GraphicsLibrary::close() {
+  if (open_) platform::InstalledConsole().showPicture(nullptr);
+  open_ = false;
+  report(GraphicsResult::Ok);
 }
-
-bool GraphicsOpen() { return screenOpen; }
 
 }  // namespace kelo::graphics

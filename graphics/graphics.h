@@ -19,6 +19,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -41,10 +43,6 @@ enum class GraphicsResult : int {
   InvalidDriver = -7,        // no such driver number
   InvalidMode = -8,          // the driver has no such mode
 };
-
-// The result of the last operation that reports one (registration, opening,
-// closing, text style).
-GraphicsResult LastGraphicsResult();
 
 // A short text for a result code, for failure messages. Unknown codes have a
 // text too.
@@ -113,14 +111,20 @@ struct StrokedFont {
 // the leftmost pixel.
 using BitmapFont = std::array<std::array<std::uint8_t, 8>, 256>;
 
-// Registers a built-in driver or font with the library after checking that
-// its tables are whole. Returns 0 or more on success, the negative result
-// code on failure. Registering the same resource again is harmless.
-int RegisterDriver(const DisplayDriver& driver);
-int RegisterFont(const StrokedFont& font);
+// The stroked fonts a screen draws text in, by font number.
+inline constexpr int kMaxFontNumber = 10;
+struct FontTable {
+  std::array<std::optional<StrokedFont>, kMaxFontNumber + 1> fonts;
+  // Null when no font of that number is in the table.
+  const StrokedFont* find(int number) const {
+    if (number < 1 || number > kMaxFontNumber || !fonts[static_cast<std::size_t>(number)]) return nullptr;
+    return &*fonts[static_cast<std::size_t>(number)];
+  }
+};
 
-// Tests: forget every registration.
-void ForgetGraphicsRegistrations();
+// Every built-in stroked font: what a screen made on its own (for a file or
+// the printer) draws in.
+const FontTable& BuiltInFonts();
 
 // ---- The graphics screen -------------------------------------------------
 
@@ -151,7 +155,11 @@ class GraphicsScreen final : public platform::PictureSource {
   static constexpr int kPlaneBytesPerRow = kWidth / 8;
   static constexpr std::size_t kPlaneBytes = static_cast<std::size_t>(kPlaneBytesPerRow) * kHeight;
 
-  GraphicsScreen();  // cleared, with the default settings
+  // Cleared, with the default settings, drawing text in the built-in fonts.
+  GraphicsScreen();
+  // The same drawing in `fonts`, its text style results also going to
+  // `results` (the library's screen).
+  GraphicsScreen(const FontTable& fonts, GraphicsResult& results);
 
   // Background 0, drawing colour 15, solid lines, font 0 horizontal size 1,
   // justification left and top. Does not clear.
@@ -252,24 +260,57 @@ class GraphicsScreen final : public platform::PictureSource {
   int size_ = 1;
   HorizontalJustify horizontal_ = HorizontalJustify::Left;
   VerticalJustify vertical_ = VerticalJustify::Top;
+  const FontTable* fonts_;               // the fonts text is drawn in
+  GraphicsResult* results_ = nullptr;    // where the text style's results go too
 };
 
 using platform::kPalette;  // the 16 colours pixels are shown in
 
-// ---- Opening and closing -------------------------------------------------
+// ---- The library ---------------------------------------------------------
 
-// The program's one graphics screen.
-GraphicsScreen& Graphics();
+// The graphics library of a program: the drivers and fonts registered with
+// it, the result of its last operation, and the one graphics screen it
+// shows on the console.
+class GraphicsLibrary {
+ public:
+  GraphicsLibrary();
+  GraphicsLibrary(const GraphicsLibrary&) = delete;
+  GraphicsLibrary& operator=(const GraphicsLibrary&) = delete;
 
-// Opens the graphics screen. `driver` kDetectAdapter asks for detection; on
-// success `driver` and `mode` hold the adapter and mode found (kVgaAdapter,
-// kVgaHighMode), the screen is cleared, the settings are the defaults and
-// the console shows the picture. Fails with NoHardware when the console
-// cannot show pictures, DriverNotRegistered without the EGA-VGA driver;
-// `driver` and `mode` are then left as they were.
-GraphicsResult OpenGraphics(int& driver, int& mode);
-// Gives the console its text page back. The pixels stay readable.
-void CloseGraphics();
-bool GraphicsOpen();
+  // Registers a built-in driver or font after checking that its tables are
+  // whole. Returns 0 or more on success, the negative result code on
+  // failure. Registering the same resource again is harmless.
+  int registerDriver(const DisplayDriver& driver);
+  int registerFont(const StrokedFont& font);
+  // Tests: forget every registration.
+  void forgetRegistrations();
+
+  // The result of the last operation that reports one (registration,
+  // opening, closing, the screen's text style).
+  GraphicsResult lastResult() const { return lastResult_; }
+
+  // The library's graphics screen, which draws in the registered fonts.
+  GraphicsScreen& screen() { return *screen_; }
+  // Opens the graphics screen. `driver` kDetectAdapter asks for detection;
+  // on success `driver` and `mode` hold the adapter and mode found
+  // (kVgaAdapter, kVgaHighMode), the screen is cleared, the settings are the
+  // defaults and the console shows the picture. Fails with NoHardware when
+  // the console cannot show pictures, DriverNotRegistered without the
+  // EGA-VGA driver; `driver` and `mode` are then left as they were.
+  GraphicsResult open(int& driver, int& mode);
+  // Gives the console its text page back. The pixels stay readable.
+  void close();
+  bool isOpen() const { return open_; }
+
+ private:
+  GraphicsResult report(GraphicsResult result) { return lastResult_ = result; }
+  bool vgaHighModeRegistered() const;
+
+  std::vector<DisplayDriver> drivers_;
+  FontTable fonts_;
+  GraphicsResult lastResult_ = GraphicsResult::Ok;
+  std::unique_ptr<GraphicsScreen> screen_;  // large: on the heap
+  bool open_ = false;
+};
 
 }  // namespace kelo::graphics

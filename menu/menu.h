@@ -1,6 +1,6 @@
 // The menu tree: menus read from the menu file, their items, the pick lists
-// that data editors use as their field lists, and the per-level table that
-// fixes how menus of each depth look. Drawing and navigation: navigation.h.
+// that data editors use as their field lists, and how menus of each depth
+// look. Drawing and navigation: navigation.h.
 #pragma once
 
 #include <array>
@@ -53,6 +53,7 @@ struct Menu {
   bool submenuOpen = false;
   std::vector<MenuItem> items;
   Menu* parent = nullptr;
+  std::vector<ScreenCell> saved;  // the cells under the menu while it is open; empty when closed
 
   std::uint8_t itemCount() const { return static_cast<std::uint8_t>(items.size()); }
   MenuItem& item(int i) { return items[static_cast<std::size_t>(i - 1)]; }  // counted from 1
@@ -62,17 +63,20 @@ struct Menu {
 
 enum class Orientation { Horizontal, Vertical };
 
-struct MenuLevelEntry {
+struct MenuLevelStyle {
   FrameStyle frame = FrameStyle::MenuFrame;
   Orientation orientation = Orientation::Vertical;
-  std::vector<ScreenCell> saved;  // the cells under the open menu of this level; empty when none
 };
 
 inline constexpr int kMenuLevels = 5;
-// Indexed by level - 1.
-extern std::array<MenuLevelEntry, kMenuLevels> menuLevels;
-
-// Sets the level table to its fixed content, with no saved cells.
-void ResetMenuLevels();
+// How the menus of each level look, indexed by level - 1: the bar, its
+// pull-downs, two levels of vertical menus, and a horizontal fifth.
+inline constexpr std::array<MenuLevelStyle, kMenuLevels> kMenuLevelStyles = {{
+    {FrameStyle::MenuFrame, Orientation::Horizontal},
+    {FrameStyle::PullDownFrame, Orientation::Vertical},
+    {FrameStyle::MenuFrame, Orientation::Vertical},
+    {FrameStyle::MenuFrame, Orientation::Vertical},
+    {FrameStyle::MenuFrame, Orientation::Horizontal},
+}};
 
 }  // namespace kelo

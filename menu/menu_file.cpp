@@ -145,7 +145,6 @@ std::unique_ptr<Menu> LoadMenuFile(const std::string& path) {
   while (!reader.atEnd()) {
     if (auto next = ReadMenu(reader)) top = std::move(next);
   }
-  ResetMenuLevels();
   return top;
 }
 

@@ -30,8 +30,8 @@ namespace kelo {
 
 inline constexpr const char* kMenuFileName = "kelo.MNI";
 
-// Reads the menu file at `path` and returns its top menu, with the menu
-// level table reset (ResetMenuLevels). Returns nullptr when there is no such
+// Reads the menu file at `path` and returns its top menu, every menu closed.
+// Returns nullptr when there is no such
 // file; throws platform::InputError when it is malformed (a number that is
 // not a number, a file that ends inside a menu, a submenu that is not one
 // level below its menu, a sixth level) or cannot be read as a file.

@@ -8,14 +8,14 @@ namespace kelo {
 
 namespace {
 
-MenuLevelEntry& LevelOf(const Menu& menu) { return menuLevels[static_cast<std::size_t>(menu.level - 1)]; }
+const MenuLevelStyle& LevelOf(const Menu& menu) { return kMenuLevelStyles[static_cast<std::size_t>(menu.level - 1)]; }
 
 Orientation OrientationOf(const Menu& menu) {
   if (menu.level < 1 || menu.level > kMenuLevels) return Orientation::Vertical;
   return LevelOf(menu).orientation;
 }
 
-void WriteBlank(int row, int column, std::uint8_t attr) { WriteAt(" ", row, column, attr); }
+void WriteBlank(int row, int column, std::uint8_t attr) { WriteAt({row, column}, attr, " "); }
 
 // One item or line: the blank before the text, the text, the closing blank,
 // and the hot character when not selected.
@@ -23,11 +23,11 @@ void DrawBar(int row, int textColumn, int closingColumn, const std::string& text
              bool inactive, bool selected) {
   std::uint8_t normal = selected ? Attr(MenuBarColor) : (inactive ? kInactiveAttr : Attr(MenuColor));
   WriteBlank(row, textColumn - 1, normal);
-  WriteAt(text, row, textColumn, normal);
+  WriteAt({row, textColumn}, normal, text);
   WriteBlank(row, closingColumn, normal);
   if (!selected && hotIndex > 0 && hotIndex <= text.size()) {
     std::uint8_t hot = inactive ? kInactiveAttr : Attr(MenuHighlightCharacter);
-    WriteAt(std::string_view(text).substr(hotIndex - 1u, 1), row, textColumn + hotIndex - 1, hot);
+    WriteAt({row, textColumn + hotIndex - 1}, hot, std::string_view(text).substr(hotIndex - 1u, 1));
   }
 }
 
@@ -77,8 +77,7 @@ int FindHot(const Items& items, int ch) {
 
 void OpenMenu(Menu* menu) {
   if (menu == nullptr || menu->level < 1 || menu->level > kMenuLevels) return;
-  MenuLevelEntry& level = LevelOf(*menu);
-  level.saved = SaveAndDrawBox(level.frame, menu->innerLeft - 1, menu->innerTop - 1, menu->width, menu->height,
+  menu->saved = SaveAndDrawBox(LevelOf(*menu).frame, menu->innerLeft - 1, menu->innerTop - 1, menu->width, menu->height,
                                Attr(WindowFrame), Attr(MenuColor));
   DrawMenuItems(*menu);
   if (menu->submenuOpen && menu->selected >= 1 && menu->selected <= menu->itemCount()) {
@@ -92,7 +91,7 @@ void CloseMenu(Menu* menu) {
     if (menu->selected >= 1 && menu->selected <= menu->itemCount()) CloseMenu(menu->selectedItem().submenu.get());
     menu->submenuOpen = false;
   }
-  RestoreBox(LevelOf(*menu).saved, menu->innerLeft - 1, menu->innerTop - 1, menu->width, menu->height);
+  RestoreBox(menu->saved, menu->innerLeft - 1, menu->innerTop - 1, menu->width, menu->height);
 }
 
 void CloseToParent(Menu*& current) {

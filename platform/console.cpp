@@ -1,22 +1,13 @@
 #include "platform/console.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
-namespace kelo::platform {
+namespace kelo::platform::detail {
 
-namespace {
-Console* activeConsole = nullptr;
+void NoConsoleInstalled() {
+  std::fputs("kelo: internal error: no console installed\n", stderr);
+  std::abort();
 }
 
-Console& console() {
-  if (activeConsole == nullptr) {
-    std::fputs("kelo: internal error: no console installed\n", stderr);
-    std::abort();
-  }
-  return *activeConsole;
-}
-
-void setConsole(Console& c) { activeConsole = &c; }
-
-}  // namespace kelo::platform
+}  // namespace kelo::platform::detail

@@ -40,6 +40,50 @@ struct Page {
 
 enum class DisplayKind { Color, Monochrome };
 
+// What the text screen (screen/screen.h) keeps with the page it draws on.
+// The current window, screen coordinates.
+struct TextWindow {
+  int left = 1, top = 1, right = kScreenColumns, bottom = kScreenRows;
+  int width() const { return right - left + 1; }
+  int height() const { return bottom - top + 1; }
+  friend bool operator==(const TextWindow&, const TextWindow&) = default;
+};
+
+// The state of the cursor-based output, in one place: the current window,
+// the text attribute and the pending wrap. The cursor itself (position and
+// visibility) is the page's.
+struct ScreenState {
+  TextWindow window;
+  std::uint8_t textAttr = 7;
+  // Set when a character was written in the window's last column: the
+  // cursor moves on to the next line only when the next character comes, so
+  // a line exactly as wide as the window does not leave an empty row behind.
+  bool wrapPending = false;
+};
+
+// The attribute of each entry of a colour scheme (the entries are named in
+// screen/screen.h).
+inline constexpr int kColorSchemeEntries = 18;
+struct ColorScheme {
+  std::array<std::uint8_t, kColorSchemeEntries> entry{};
+  std::uint8_t operator[](int e) const { return entry[static_cast<std::size_t>(e)]; }
+  std::uint8_t& operator[](int e) { return entry[static_cast<std::size_t>(e)]; }
+  friend bool operator==(const ColorScheme&, const ColorScheme&) = default;
+};
+
+// The set of colours a scheme starts from: a colour or a monochrome display's.
+enum class ColorSetKind { Color, Mono };
+// The defaults of a colour display, which a console starts with.
+inline constexpr ColorScheme kColorDisplayScheme{{14, 56, 48, 12, 10, 71, 72, 12, 48, 15, 110, 14, 15, 248, 1, 4, 249, 249}};
+
+// The text screen drawn on the page: its output state, the colour scheme in
+// use and the set it came from.
+struct TextScreen {
+  ScreenState state;
+  ColorScheme scheme = kColorDisplayScheme;
+  ColorSetKind colorSet = ColorSetKind::Color;
+};
+
 // The standard 16-colour PC palette, 0xRRGGBB.
 inline constexpr std::array<std::uint32_t, 16> kPalette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -85,6 +129,8 @@ class Console {
 
   Page& page() { return page_; }
   const Page& page() const { return page_; }
+  // The text screen kept with the page (screen/screen.h works it).
+  TextScreen& textScreen() { return textScreen_; }
 
   // Takes over the display (full screen, raw keyboard) and tells what kind it
   // is. Called once at start-up, when the display is set up.
@@ -120,11 +166,24 @@ class Console {
 
  protected:
   Page page_;
+  TextScreen textScreen_;
 };
 
 // The console in use. Start-up (or a test) installs one before anything is
-// drawn.
-Console& console();
-void setConsole(Console& c);
+// drawn. The terminal is one per process (curses keeps one screen, and the
+// signal handlers give that terminal back), so the console drawn on is
+// reached from anywhere, with the text screen kept with its page; it is read
+// on every cell drawn, hence inline.
+namespace detail {
+// The installed console: the process's one terminal (see above).
+inline Console* installedConsole = nullptr;
+[[noreturn]] void NoConsoleInstalled();
+}  // namespace detail
+
+inline Console& InstalledConsole() {
+  if (detail::installedConsole == nullptr) [[unlikely]] detail::NoConsoleInstalled();
+  return *detail::installedConsole;
+}
+inline void InstallConsole(Console& c) { detail::installedConsole = &c; }
 
 }  // namespace kelo::platform

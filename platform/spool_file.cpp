@@ -23,7 +23,8 @@ bool SpoolFile::open(const std::string& path) {
 }
 
 bool SpoolFile::namesOpenFile() const {
-  struct stat named {}, open {};
+  struct stat named {
+  }, open{};
   if (fd_ < 0 || ::stat(path_.c_str(), &named) != 0 || ::fstat(fd_, &open) != 0) return false;
   return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }

@@ -22,6 +22,8 @@ std::string CurrentDirectory() {
 bool ChangeDirectory(const std::string& path) { return ::chdir(path.empty() ? "/" : path.c_str()) == 0; }
 
 namespace {
+// Set once at start-up and read by the help lookup, the file picker's way
+// back and the printer's spool path; not yet passed to them.
 std::string startDirectory;
 }
 

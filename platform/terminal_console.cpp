@@ -28,7 +28,8 @@ namespace kelo::platform {
 
 namespace {
 
-// The one terminal console, for the signal handlers.
+// The one terminal console and whether its display is open: at namespace
+// scope for the signal handlers, which give the terminal back.
 TerminalConsole* liveConsole = nullptr;
 volatile sig_atomic_t displayIsOpen = 0;
 
@@ -40,7 +41,8 @@ void RestoreTerminalFromSignal() {
 }
 
 // The process group of the shell started from the program while it runs,
-// and whether the terminal was handed to it.
+// and whether the terminal was handed to it: at namespace scope for the
+// termination handler, which hangs the shell up.
 volatile sig_atomic_t shellGroup = 0;
 volatile sig_atomic_t shellHasTerminal = 0;
 

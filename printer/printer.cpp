@@ -5,8 +5,6 @@
 
 namespace kelo {
 
-PrinterDevice printerDevice;
-
 bool PrinterDevice::write(std::uint8_t byte) {
   const char c = static_cast<char>(byte);
   return write(std::string_view(&c, 1));
@@ -20,9 +18,9 @@ bool PrinterDevice::writeLine(std::string_view text) {
   return write(line);
 }
 
-void OpenPrinterDevice(const std::string& startDirectory) {
+void OpenPrinterDevice(PrinterDevice& printer, const std::string& startDirectory) {
   // The root start directory is kept as the empty text, so this is "/kelo.prn" there.
-  printerDevice.open(platform::JoinPath(startDirectory, "kelo.prn"));
+  printer.open(platform::JoinPath(startDirectory, "kelo.prn"));
 }
 
 std::string DateText(const platform::ClockTime& time) {

@@ -44,12 +44,9 @@ class PrinterDevice {
   platform::SpoolFile file_;
 };
 
-// The printer channel of the whole run.
-extern PrinterDevice printerDevice;
-
-// Opens printerDevice on kelo.prn in `startDirectory` (the empty text is the
+// Opens `printer` on kelo.prn in `startDirectory` (the empty text is the
 // root). Reports nothing.
-void OpenPrinterDevice(const std::string& startDirectory);
+void OpenPrinterDevice(PrinterDevice& printer, const std::string& startDirectory);
 
 // DD-Mon-YYYY, e.g. "09-Feb-1994".
 std::string DateText(const platform::ClockTime& time);

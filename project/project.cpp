@@ -39,10 +39,17 @@ std::string ErrorText(const std::string& fullPath, const std::string& what) {
 }
 
 // The status box at the bottom of the screen while a file is read or written.
-void OpenStatusBox(std::string_view text, SavedWindow& saved) {
-  OpenWindow(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 1, 23, 80, 25, saved);
-  WriteLine(-1, 1, Attr(SystemStatusText), text);
-}
+class StatusBox {
+ public:
+  explicit StatusBox(std::string_view text)
+      : window_(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 1, 23, 80, 25) {
+    WriteLine({1, kCentred}, Attr(SystemStatusText), text);
+  }
+  void close() { window_.close(); }
+
+ private:
+  ScopedWindow window_;
+};
 
 // Asks for a project file's name, picked into the field's file name (blank
 // while the picker is up). `remembered` gets the name it had before; on a
@@ -50,32 +57,27 @@ void OpenStatusBox(std::string_view text, SavedWindow& saved) {
 bool PickProjectName(WellField& f, std::string& remembered) {
   remembered = f.mainFileName;
   f.mainFileName.clear();
-  bool cancelled = false;
-  PickFile("kel", false, f.mainFileName, cancelled);
-  if (cancelled) f.mainFileName = remembered;
-  return !cancelled;
+  const bool picked = PickFile("kel", false, f.mainFileName);
+  if (!picked) f.mainFileName = remembered;
+  return picked;
 }
 
-void Save() {
-  WellField& f = wellField;
+void Save(WellField& f) {
   std::string remembered;
   if (!PickProjectName(f, remembered)) return;
   const std::string path = f.mainFileName;
   // An existing file is asked about, readable or not; a directory of that
   // name is no file to overwrite and fails below.
   if (platform::RegularFileExists(path)) {
-    char answer = 'N';
-    AskYesNo(1, 11, 80, 13, " This File already exists.  Overwrite it (Y/N)? ", answer);
-    if (answer != 'Y') {
+    if (!AskYesNo(1, 11, 80, 13, " This File already exists.  Overwrite it (Y/N)? ")) {
       f.mainFileName = "None";
       return;
     }
   }
-  SavedWindow status;
-  OpenStatusBox("Saving File", status);
+  StatusBox status("Saving File");
   int error = 0;
   const ProjectWrite result = WriteProjectFile(path, f, error);
-  CloseWindow(status);
+  status.close();
   if (result == ProjectWrite::NotCreated) {
     MessageBox(1, 11, 80, 13, "File not found or invalid path - Press any key");
     f.mainFileName = "none";
@@ -86,20 +88,19 @@ void Save() {
   }
 }
 
-void Load() {
-  WellField& f = wellField;
+void Load(WellField& f) {
   std::string remembered;
   if (!PickProjectName(f, remembered)) return;
   const std::string path = f.mainFileName;
   std::string bytes;
   const platform::FileStatus read = platform::ReadRegularFile(path, kMaxProjectFileBytes, bytes);
   if (read != platform::FileStatus::Ok && read != platform::FileStatus::TooLarge) {
-    NoticeBox(1, 11, 80, 13, " File does not exist: " + platform::Cp437FromUtf8(path, path.size()) + "  <press return> ");
+    NoticeBox(1, 11, 80, 13,
+              " File does not exist: " + platform::Cp437FromUtf8(path, path.size()) + "  <press return> ");
     f.mainFileName = remembered;
     return;
   }
-  SavedWindow status;
-  OpenStatusBox("Loading File", status);
+  StatusBox status("Loading File");
   std::string refusal;
   if (read == platform::FileStatus::TooLarge) {
     refusal = ErrorText(path, "not loaded: " + platform::ReadFailureText(path, read, 0, kMaxProjectFileBytes) + ".");
@@ -116,18 +117,17 @@ void Load() {
   } else {
     f.mainFileName = path;
   }
-  CloseWindow(status);
 }
 
 }  // namespace
 
-void SaveProject() {
-  Save();
+void SaveProject(WellField& field) {
+  Save(field);
   SetCursorVisible(false);
 }
 
-void LoadProject() {
-  Load();
+void LoadProject(WellField& field) {
+  Load(field);
   SetCursorVisible(false);
 }
 

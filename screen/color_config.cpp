@@ -2,17 +2,12 @@
 
 #include <string_view>
 
-#include "graphics/graphics.h"
 #include "platform/keys.h"
 #include "platform/replace_file.h"
 #include "platform/text_reader.h"
 #include "screen/windows.h"
 
 namespace kelo {
-
-std::string colorConfigPath;
-std::array<std::uint8_t, kColorFileValues> fileValues{};
-ColorScheme editedScheme = ColorSet;
 
 namespace {
 
@@ -28,31 +23,26 @@ constexpr std::string_view kPaddedLabels[kTextEntries] = {
     "     System Status Text        ", "    Frame on Error Boxes       ", "Background for Error Messages  ",
 };
 
-// The graph colour screen: five bands for entries 13 to 17.
-constexpr int kGraphBands = 5;
-constexpr std::string_view kGraphLabels[kGraphBands] = {"Text Color", "Border Color", "Grid Color", "Draw Color",
-                                                        "Plot Color"};
-
 // Where the display's half of the file starts.
-std::size_t HalfInUse() { return colorSetInUse == ColorSetKind::Color ? 0 : kColorSchemeEntries; }
+std::size_t HalfInUse() { return ColorSetInUse() == ColorSetKind::Color ? 0 : kColorSchemeEntries; }
 
-const ColorScheme& DefaultsInUse() { return colorSetInUse == ColorSetKind::Color ? ColorSet : MonoSet; }
+const ColorScheme& DefaultsInUse() { return ColorSetInUse() == ColorSetKind::Color ? ColorSet : MonoSet; }
 
 // The built-in sets into the file's values and the display's into the edited scheme.
-void UseDefaultColors() {
-  std::copy(ColorSet.entry.begin(), ColorSet.entry.end(), fileValues.begin());
-  std::copy(MonoSet.entry.begin(), MonoSet.entry.end(), fileValues.begin() + kColorSchemeEntries);
-  editedScheme = DefaultsInUse();
+void UseDefaultColors(ColorConfig& config) {
+  std::copy(ColorSet.entry.begin(), ColorSet.entry.end(), config.fileValues.begin());
+  std::copy(MonoSet.entry.begin(), MonoSet.entry.end(), config.fileValues.begin() + kColorSchemeEntries);
+  config.editedScheme = DefaultsInUse();
 }
 
-bool WriteColorFile() {
+bool WriteColorFile(const ColorConfig& config) {
   std::string content;
   content.reserve(kColorFileValues * 5);
-  for (std::uint8_t v : fileValues) {
+  for (std::uint8_t v : config.fileValues) {
     content += std::to_string(v);
     content += "\r\n";
   }
-  return platform::ReplaceFile(colorConfigPath, content);
+  return platform::ReplaceFile(config.path, content);
 }
 
 // Reads the 36 values into `values`; false when a line holds something that
@@ -67,25 +57,9 @@ bool ReadColorValues(platform::TextReader& reader, std::array<std::uint8_t, kCol
   return true;
 }
 
-void DrawColorList() {
+void DrawColorList(const ColorScheme& editedScheme) {
   for (int i = 0; i < kTextEntries; ++i)
-    WriteLine(10, i + kFirstListRow, editedScheme.entry[static_cast<std::size_t>(i)], kPaddedLabels[i]);
-}
-
-void DrawGraphColorScreen(graphics::GraphicsScreen& g, int selected) {
-  const int maxX = g.maxX();
-  const int h = g.maxY() / kGraphBands;
-  const int background = editedScheme[GraphBackground];
-  g.clear();
-  g.setBackground(background);
-  g.setTextStyle(graphics::kBitmapFontNumber, graphics::TextDirection::Horizontal, 4);
-  for (int i = 1; i <= kGraphBands; ++i) {
-    g.setColour(editedScheme.entry[static_cast<std::size_t>(GraphBackground + i)]);
-    g.rectangle(0, (i - 1) * h, maxX, i * h - 2);
-    g.text(20, (i - 1) * h + h / 2, kGraphLabels[i - 1]);
-    g.setColour(background + 2);
-    if (i - 1 == selected) g.text(maxX - 60, (i - 1) * h + 25, "*");
-  }
+    WriteLine({i + kFirstListRow, 10}, editedScheme.entry[static_cast<std::size_t>(i)], kPaddedLabels[i]);
 }
 
 }  // namespace
@@ -103,70 +77,68 @@ std::optional<ColorScheme> ReadColorScheme(const std::string& path, ColorSetKind
   return scheme;
 }
 
-bool WriteDefaultColorFile() {
-  UseDefaultColors();
-  return WriteColorFile();
+bool WriteDefaultColorFile(ColorConfig& config) {
+  UseDefaultColors(config);
+  return WriteColorFile(config);
 }
 
-void LoadColorConfiguration() {
+void LoadColorConfiguration(ColorConfig& config) {
+  auto& fileValues = config.fileValues;
+  ColorScheme& editedScheme = config.editedScheme;
   bool saved = true;
   platform::TextReader reader;
-  if (!reader.open(colorConfigPath)) {
+  if (!reader.open(config.path)) {
     if (reader.openStatus() == platform::FileStatus::Missing) {
-      saved = WriteDefaultColorFile();
+      saved = WriteDefaultColorFile(config);
     } else {
       // There but not readable as a colour file (no permission, a pipe or a
       // device, far too large): it is left as it is, and this run goes on
       // with the defaults.
-      UseDefaultColors();
+      UseDefaultColors(config);
       saved = false;
     }
   } else if (!ReadColorValues(reader, fileValues)) {
     reader.close();
-    saved = WriteDefaultColorFile();
+    saved = WriteDefaultColorFile(config);
   } else {
     const auto half = fileValues.begin() + static_cast<std::ptrdiff_t>(HalfInUse());
     std::copy(half, half + kColorSchemeEntries, editedScheme.entry.begin());
     reader.close();
   }
-  schemeInUse = editedScheme;
+  SchemeInUse() = editedScheme;
   // Neither readable nor writable (a read-only start directory): the program
   // goes on with the defaults, and says so once.
   if (!saved) NoticeBox(1, 11, 80, 13, "Colors cannot be saved in this directory (kelo.sys) - Press any key");
 }
 
-void SaveColorChanges() {
-  schemeInUse = editedScheme;
-  const auto saved = fileValues;
-  std::copy(editedScheme.entry.begin(), editedScheme.entry.end(),
-            fileValues.begin() + static_cast<std::ptrdiff_t>(HalfInUse()));
-  if (!WriteColorFile()) {
-    fileValues = saved;  // the file is as it was
+void SaveColorChanges(ColorConfig& config) {
+  SchemeInUse() = config.editedScheme;
+  const auto saved = config.fileValues;
+  std::copy(config.editedScheme.entry.begin(), config.editedScheme.entry.end(),
+            config.fileValues.begin() + static_cast<std::ptrdiff_t>(HalfInUse()));
+  if (!WriteColorFile(config)) {
+    config.fileValues = saved;  // the file is as it was
     WriteText("No changes were saved  **IOERROR**");
     ReadKey();
   }
 }
 
-void DiscardColorChanges() { editedScheme = schemeInUse; }
+void DiscardColorChanges(ColorConfig& config) { config.editedScheme = SchemeInUse(); }
 
-namespace {
-
-// "W" saves and "Q" discards the changes; either ends a utility.
-bool EndsUtility(Key key) {
+bool EndsColorUtility(ColorConfig& config, Key key) {
   if (key == CharKey('W') || key == CharKey('w')) {
-    SaveColorChanges();
+    SaveColorChanges(config);
     return true;
   }
   if (key == CharKey('Q') || key == CharKey('q')) {
-    DiscardColorChanges();
+    DiscardColorChanges(config);
     return true;
   }
   return false;
 }
 
-}  // namespace
-
-void ColorUtility() {
+void ColorUtility(ColorConfig& config) {
+  ColorScheme& editedScheme = config.editedScheme;
   SetCursorVisible(false);
   SetTextBackground(0);
   ClearWindow();
@@ -184,20 +156,20 @@ void ColorUtility() {
       {50, 7, "Q  Quit with no changes"},
       {27, 20, "Color Number"},
   };
-  for (const FixedText& t : kFixedTexts) WriteLine(t.column, t.row, kUtilityAttr, t.text);
-  DrawColorList();
+  for (const FixedText& t : kFixedTexts) WriteLine({t.row, t.column}, kUtilityAttr, t.text);
+  DrawColorList(editedScheme);
 
   constexpr int kLastListRow = kFirstListRow + kTextEntries - 1;
   int row = kFirstListRow;
   auto selected = [&]() -> std::uint8_t& { return editedScheme.entry[static_cast<std::size_t>(row - kFirstListRow)]; };
   auto blankMarkers = [&] {
-    WriteLine(9, row, kMarkerAttr, " ");
-    WriteLine(41, row, kMarkerAttr, " ");
+    WriteLine({row, 9}, kMarkerAttr, " ");
+    WriteLine({row, 41}, kMarkerAttr, " ");
   };
   for (bool done = false; !done;) {
-    WriteNumberAt(40, 20, kUtilityAttr, 'I', selected(), 3, 0);
-    WriteLine(9, row, kMarkerAttr, "\x10");
-    WriteLine(41, row, kMarkerAttr, "\x11");
+    WriteNumberAt({20, 40}, kUtilityAttr, 'I', selected(), 3, 0);
+    WriteLine({row, 9}, kMarkerAttr, "\x10");
+    WriteLine({row, 41}, kMarkerAttr, "\x11");
     const Key key = ReadKey();
     if (key == Key::Up) {
       blankMarkers();
@@ -207,45 +179,16 @@ void ColorUtility() {
       row = row == kLastListRow ? kFirstListRow : row + 1;
     } else if (key == Key::Left) {
       selected() = static_cast<std::uint8_t>(selected() + 1);
-      DrawColorList();
+      DrawColorList(editedScheme);
     } else if (key == Key::Right) {
       selected() = static_cast<std::uint8_t>(selected() - 1);
-      DrawColorList();
+      DrawColorList(editedScheme);
     } else {
-      done = EndsUtility(key);
+      done = EndsColorUtility(config, key);
     }
   }
   SetCursorVisible(true);
   ClearWindow();
-}
-
-bool GraphColorUtility() {
-  int driver = graphics::kDetectAdapter, mode = 0;
-  if (graphics::OpenGraphics(driver, mode) != graphics::GraphicsResult::Ok) return true;
-  graphics::GraphicsScreen& g = graphics::Graphics();
-  const int maxColour = g.maxColour();
-  auto up = [&](std::uint8_t& v) { v = v + 1 > maxColour ? 0 : static_cast<std::uint8_t>(v + 1); };
-  int selected = 0;
-  for (bool done = false; !done;) {
-    DrawGraphColorScreen(g, selected);
-    std::uint8_t& entry = editedScheme.entry[static_cast<std::size_t>(GraphTextColor + selected)];
-    const Key key = ReadKey();
-    if (key == Key::Down) {
-      selected = (selected + 1) % kGraphBands;
-    } else if (key == Key::Up) {
-      selected = (selected + kGraphBands - 1) % kGraphBands;
-    } else if (key == Key::Right) {
-      up(entry);
-    } else if (key == Key::Left) {
-      entry = entry == 0 ? static_cast<std::uint8_t>(maxColour) : static_cast<std::uint8_t>(entry - 1);
-    } else if (key == Key::Home) {
-      up(editedScheme[GraphBackground]);
-    } else {
-      done = EndsUtility(key);
-    }
-  }
-  graphics::CloseGraphics();
-  return false;
 }
 
 }  // namespace kelo

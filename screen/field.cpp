@@ -13,8 +13,6 @@
 
 namespace kelo {
 
-std::uint8_t LastFieldExit = 0;
-
 namespace {
 
 constexpr std::string_view kFormatError = "Error in numeric format <PRESS RETURN TO CONTINUE>";
@@ -44,12 +42,10 @@ bool ParseReal(std::string_view text, double& x) { return text::ParseDecimalReal
 // The error box of numeric entry: the message centred on its first row,
 // until any key.
 void ShowEntryError(std::string_view message) {
-  SavedWindow saved;
-  OpenWindow(FrameStyle::SingleFrame, Attr(FrameOnErrorBoxes), Attr(BackgroundForErrorMessages), " ERROR ", 1, 12,
-             80, 15, saved);
-  WriteLine(-1, 1, Attr(BackgroundForErrorMessages), message);
+  ScopedWindow box(FrameStyle::SingleFrame, Attr(FrameOnErrorBoxes), Attr(BackgroundForErrorMessages), " ERROR ", 1, 12,
+                   80, 15);
+  WriteLine({1, kCentred}, Attr(BackgroundForErrorMessages), message);
   ReadKey();
-  CloseWindow(saved);
 }
 
 void ShowRangeError(const std::string& low, const std::string& high) {
@@ -62,12 +58,12 @@ void ShowRangeError(const std::string& low, const std::string& high) {
 
 }  // namespace
 
-FieldEditor::FieldEditor(int column, int row, int maxLength, std::string_view prompt, std::string_view text,
+FieldEditor::FieldEditor(Position at, int maxLength, std::string_view prompt, std::string_view text,
                          std::uint8_t exitCode)
-    : row_(row), maxLength_(std::clamp(maxLength, 0, kFieldTextMax)), column_(column), exitCode_(exitCode) {
+    : row_(at.row), maxLength_(std::clamp(maxLength, 0, kFieldTextMax)), column_(at.column), exitCode_(exitCode) {
   if (prompt.size() > kFieldTextMax) prompt = prompt.substr(0, kFieldTextMax);
   prompt_ = prompt;
-  start_ = prompt_.empty() ? column : column + static_cast<int>(prompt_.size()) + 1;
+  start_ = prompt_.empty() ? column_ : column_ + static_cast<int>(prompt_.size()) + 1;
   // The buffer is the text padded with blanks to the maximum length; an
   // initial text longer than that is kept whole. Behind the text the buffer
   // holds blanks only, so the text returned is always the text shown.
@@ -84,7 +80,7 @@ void FieldEditor::show() {
   if (!prompt_.empty()) {
     std::string shown(prompt_);
     shown.push_back(' ');
-    WriteLine(column_, row_, attr_, shown);
+    WriteLine({row_, column_}, attr_, shown);
   }
   showBuffer();
   placeCursor();
@@ -92,7 +88,7 @@ void FieldEditor::show() {
 
 void FieldEditor::placeCursor() const { GotoXY(start_ + cursor_ - 1, row_); }
 
-void FieldEditor::showBuffer() const { WriteLine(start_, row_, attr_, buffer_); }
+void FieldEditor::showBuffer() const { WriteLine({row_, start_}, attr_, buffer_); }
 
 // Removes the character at index i and closes the gap.
 void FieldEditor::removeAt(int i) {
@@ -123,7 +119,8 @@ bool FieldEditor::handleKey(Key key) {
     }
     if (cursor_ > length_) ++length_;
     buffer_[static_cast<std::size_t>(cursor_ - 1)] = static_cast<char>(ch);
-    WriteLine(start_ + cursor_ - 1, row_, attr_, std::string_view(&buffer_[static_cast<std::size_t>(cursor_ - 1)], 1));
+    WriteLine({row_, start_ + cursor_ - 1}, attr_,
+              std::string_view(&buffer_[static_cast<std::size_t>(cursor_ - 1)], 1));
     ++cursor_;
     return false;
   }
@@ -184,27 +181,25 @@ bool FieldEditor::handleKey(Key key) {
   return ended_;
 }
 
-void EditField(int column, int row, int maxLength, std::string_view prompt, std::string& text, bool& escaped,
-               std::uint8_t& exitCode) {
-  FieldEditor editor(column, row, maxLength, prompt, text, exitCode);
+bool EditField(Position at, int maxLength, std::string_view prompt, std::string& text, std::uint8_t& exitCode) {
+  FieldEditor editor(at, maxLength, prompt, text, exitCode);
   editor.show();
   while (!editor.ended()) {
     editor.placeCursor();
     editor.handleKey(ReadKey());
   }
   SetCursorVisible(false);
-  escaped = editor.escaped();
   exitCode = editor.exitCode();
-  if (!escaped) text = editor.text();
+  if (editor.escaped()) return false;
+  text = editor.text();
+  return true;
 }
 
-void ReadNumber(int column, int row, int low, int high, int maxLength, std::int16_t& value, std::string_view prompt,
+void ReadNumber(Position at, int low, int high, int maxLength, std::int16_t& value, std::string_view prompt,
                 std::uint8_t& exitCode) {
   std::string text = text::FormatInteger(value);
   for (;;) {
-    bool escaped = false;
-    EditField(column, row, maxLength, prompt, text, escaped, exitCode);
-    if (escaped) return;  // value was never touched
+    if (!EditField(at, maxLength, prompt, text, exitCode)) return;  // Esc: value was never touched
     std::int32_t n = 0;
     if (!ParseInteger(text, n)) {
       ShowEntryError(kFormatError);
@@ -217,14 +212,12 @@ void ReadNumber(int column, int row, int low, int high, int maxLength, std::int1
   }
 }
 
-void ReadNumber(int column, int row, double low, double high, int messageWidth, int width, int decimals,
-                int maxLength, double& value, std::string_view prompt, std::uint8_t& exitCode) {
+void ReadNumber(Position at, double low, double high, int messageWidth, int width, int decimals, int maxLength,
+                double& value, std::string_view prompt, std::uint8_t& exitCode) {
   const std::string initial = text::FormatFixedExact(value, width, decimals, maxLength);
   std::string text = initial;
   for (;;) {
-    bool escaped = false;
-    EditField(column, row, maxLength, prompt, text, escaped, exitCode);
-    if (escaped) return;
+    if (!EditField(at, maxLength, prompt, text, exitCode)) return;
     double x = 0;
     // An untouched field stands for the stored value itself, which may carry
     // more decimals than the field shows.

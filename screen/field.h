@@ -11,26 +11,27 @@
 #include <string_view>
 
 #include "platform/keys.h"
+#include "screen/screen.h"
 
 namespace kelo {
 
-// The field-exit byte shared by the whole program: on entry to a field, 1
-// lets the vertical keys end it; on return it says how the field ended
-// (0 Esc, 1 Enter or Down, 2 Up, 3 Home, 4 End).
-extern std::uint8_t LastFieldExit;
+// The field-exit byte a field takes by reference (exitCode below): on entry
+// to a field, 1 lets the vertical keys end it; on return it says how the
+// field ended (0 Esc, 1 Enter or Down, 2 Up, 3 Home, 4 End). The program
+// keeps one that most of its fields share (Program::fieldExit), so how one
+// field ended changes how the next one behaves.
 
 // Longest text a field holds.
 inline constexpr int kFieldTextMax = 60;
 
-// Edits `text` in a field of maxLength characters at (column, row), behind
-// `prompt` and one blank when the prompt is not empty. The first key, when
+// Edits `text` in a field of maxLength characters at `at`, behind `prompt`
+// and one blank when the prompt is not empty. The first key, when
 // it is a printable character other than the blank, empties the field first;
 // typing overwrites; Backspace and Del remove a character and close the gap
 // behind it. On every end but Esc, text receives the text as it stands in
-// the field (blanks kept); on Esc it is left alone and escaped is set.
-// exitCode: see LastFieldExit.
-void EditField(int column, int row, int maxLength, std::string_view prompt, std::string& text, bool& escaped,
-               std::uint8_t& exitCode);
+// the field (blanks kept) and the result is true; on Esc it is left alone
+// and the result is false. exitCode: the field-exit byte above.
+bool EditField(Position at, int maxLength, std::string_view prompt, std::string& text, std::uint8_t& exitCode);
 
 // The editor behind EditField, driven one key at a time, for callers that
 // read the keys themselves (a table of fields, the file picker): they show
@@ -41,8 +42,7 @@ class FieldEditor {
  public:
   // The field as EditField takes it; `exitCode` is the byte the field starts
   // with (1 lets the vertical keys end it).
-  FieldEditor(int column, int row, int maxLength, std::string_view prompt, std::string_view text,
-              std::uint8_t exitCode);
+  FieldEditor(Position at, int maxLength, std::string_view prompt, std::string_view text, std::uint8_t exitCode);
 
   // Draws the prompt and the text in "Menu Color" (also made the text
   // attribute), shows the cursor and puts it on the editing position.
@@ -82,7 +82,7 @@ class FieldEditor {
 // Integer entry: edits `value` until a whole number in low..high is entered
 // or Esc is pressed (then value keeps what it held). Format and range errors
 // are shown in an error box, and the user tries again on the text as left.
-void ReadNumber(int column, int row, int low, int high, int maxLength, std::int16_t& value, std::string_view prompt,
+void ReadNumber(Position at, int low, int high, int maxLength, std::int16_t& value, std::string_view prompt,
                 std::uint8_t& exitCode);
 
 // Real entry: as above; the field starts with the value written `width`
@@ -91,7 +91,7 @@ void ReadNumber(int column, int row, int low, int high, int maxLength, std::int1
 // bounds `messageWidth` wide with `decimals` decimals. A field accepted with
 // its starting text unchanged keeps the stored value as it is (it is never
 // rounded to the decimals shown); it must still lie in low..high.
-void ReadNumber(int column, int row, double low, double high, int messageWidth, int width, int decimals,
-                int maxLength, double& value, std::string_view prompt, std::uint8_t& exitCode);
+void ReadNumber(Position at, double low, double high, int messageWidth, int width, int decimals, int maxLength,
+                double& value, std::string_view prompt, std::uint8_t& exitCode);
 
 }  // namespace kelo

@@ -100,9 +100,8 @@ enum class ListingEnd { Chosen, Cancelled, Relist };
 bool ChangeDriveDialog() {
   ScopedWindow small(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 10, 40, 12);
   std::string letter;
-  bool escaped = false;
   std::uint8_t exitByte = 0;
-  EditField(1, 1, 1, "Enter Drive Letter", letter, escaped, exitByte);
+  EditField({1, 1}, 1, "Enter Drive Letter", letter, exitByte);
   const bool changed = !letter.empty() && letter[0] != ' ' && platform::ChangeDrive(letter[0]);
   if (!changed) MessageBox(1, 11, 80, 13, "Drive does not exist");
   return changed;
@@ -115,10 +114,10 @@ ListingEnd RunListingWindow(const std::vector<DirectoryEntry>& entries, std::str
   const int visible = std::min(count, kMaxVisibleRows);
   ScopedWindow window(FrameStyle::SingleFrame, Attr(DirectoryListingBackGround), Attr(DirectoryListingHeader), "", 3, 1,
                       27, visible + 6);
-  WriteLine(1, 1, Attr(DirectoryListingHeader), "   F2: Delete File     ");
-  WriteLine(1, 2, Attr(DirectoryListingHeader), "   F3: Change Drive    ");
-  WriteLine(1, 3, Attr(DirectoryListingHeader), DriveText());
-  WriteLine(1, 4, Attr(DirectoryListingBackGround), std::string(23, '\xB1'));
+  WriteLine({1, 1}, Attr(DirectoryListingHeader), "   F2: Delete File     ");
+  WriteLine({2, 1}, Attr(DirectoryListingHeader), "   F3: Change Drive    ");
+  WriteLine({3, 1}, Attr(DirectoryListingHeader), DriveText());
+  WriteLine({4, 1}, Attr(DirectoryListingBackGround), std::string(23, '\xB1'));
 
   int current = 0;  // the highlighted entry, from 0
   int first = 0;    // the first entry shown
@@ -128,9 +127,9 @@ ListingEnd RunListingWindow(const std::vector<DirectoryEntry>& entries, std::str
       const int index = first + r;
       const DirectoryEntry& e = entries[static_cast<std::size_t>(index)];
       const std::uint8_t attr = index == current ? Attr(DirectoryListingHighLightBar) : Attr(DirectoryListingHeader);
-      WriteLine(1, 5 + r, attr, blanks);
-      WriteLine(6, 5 + r, attr, platform::Cp437FromUtf8(e.name, kShownNameLength));
-      if (e.kind == EntryKind::Directory) WriteLine(18, 5 + r, attr, "<dir>");
+      WriteLine({5 + r, 1}, attr, blanks);
+      WriteLine({5 + r, 6}, attr, platform::Cp437FromUtf8(e.name, kShownNameLength));
+      if (e.kind == EntryKind::Directory) WriteLine({5 + r, 18}, attr, "<dir>");
     }
   };
   redraw();
@@ -147,9 +146,7 @@ ListingEnd RunListingWindow(const std::vector<DirectoryEntry>& entries, std::str
         chosen = entry.name;
         return ListingEnd::Chosen;
       case Key::F2: {
-        char answer = 'N';
-        AskYesNo(1, 1, 40, 3, "Delete? (Y/N)", answer);
-        if (answer != 'Y') break;
+        if (!AskYesNo(1, 1, 40, 3, "Delete? (Y/N)")) break;
         if (!platform::DeleteFile(entry.name)) MessageBox(1, 1, 40, 3, "Unable to Erase");
         return ListingEnd::Relist;
       }
@@ -207,32 +204,28 @@ ListingEnd RunListingWindow(const std::vector<DirectoryEntry>& entries, std::str
 // False on Esc; otherwise `name` holds the text of the field.
 bool ReadNameField(std::string& name) {
   ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "", 1, 10, 80, 13);
-  WriteLine(-1, 2, Attr(MenuColor), "Press return to list files");
+  WriteLine({2, kCentred}, Attr(MenuColor), "Press return to list files");
   std::uint8_t exitByte = 0;
-  bool escaped = false;
-  EditField(1, 1, kFieldTextMax, "Enter File Name", name, escaped, exitByte);
-  return !escaped;
+  return EditField({1, 1}, kFieldTextMax, "Enter File Name", name, exitByte);
 }
 
 }  // namespace
 
-void PickFile(std::string_view defaultExtension, bool returnToStart, std::string& name, bool& cancelled) {
+bool PickFile(std::string_view defaultExtension, bool returnToStart, std::string& name) {
   if (!ReadNameField(name)) {
     name.clear();
-    cancelled = true;
-    return;
+    return false;
   }
   while (!name.empty() && name.back() == ' ') name.pop_back();
   if (!name.empty()) {
-    cancelled = false;
     // A name that names a file as typed is that file.
     if (!platform::RegularFileExists(name))
       name = platform::ResolveNameIgnoringCase(WithExtension(std::move(name), defaultExtension));
     SetCursorVisible(false);
-    return;
+    return true;
   }
 
-  cancelled = true;
+  bool cancelled = true;
   std::string chosen;
   for (;;) {
     const auto listing = BuildListing(defaultExtension);
@@ -250,6 +243,7 @@ void PickFile(std::string_view defaultExtension, bool returnToStart, std::string
   name = cancelled ? std::string() : platform::JoinPath(platform::CurrentDirectory(), chosen);
   if (returnToStart) platform::ChangeDirectory(platform::StartDirectory());
   SetCursorVisible(false);
+  return !cancelled;
 }
 
 }  // namespace kelo

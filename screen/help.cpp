@@ -34,12 +34,10 @@ std::string_view WithoutTrailingBlanks(std::string_view name) {
 std::uint8_t WithoutBlink(std::uint8_t attr) { return static_cast<std::uint8_t>(attr & 0x7F); }
 
 void ShowHelpFileMissing() {
-  SavedWindow saved;
-  OpenWindow(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), Attr(BackgroundForErrorMessages), " Error Message ", 5,
-             10, 75, 12, saved);
-  WriteLine(-1, 1, Attr(BackgroundForErrorMessages), "Help file not found!   < press return > ");
+  ScopedWindow box(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), Attr(BackgroundForErrorMessages), " Error Message ",
+                   5, 10, 75, 12);
+  WriteLine({1, kCentred}, Attr(BackgroundForErrorMessages), "Help file not found!   < press return > ");
   ReadKey();
-  CloseWindow(saved);
 }
 
 // A help file the viewer cannot lay out. The user may be in the middle of
@@ -80,9 +78,8 @@ void ShowPages(platform::TextReader& reader, const HelpHeading& heading) {
   const std::uint8_t promptAttr = WithoutBlink(Attr(BackgroundForErrorMessages));
   const int pageLines = heading.bottom - heading.top - 2;
 
-  SavedWindow saved;
-  OpenWindow(FrameStyle::AlertFrame, Attr(WindowFrame), Attr(TextColor), heading.title, heading.left, heading.top,
-             heading.right, heading.bottom, saved);
+  ScopedWindow window(FrameStyle::AlertFrame, Attr(WindowFrame), Attr(TextColor), heading.title, heading.left,
+                      heading.top, heading.right, heading.bottom);
   SetTextAttr(textAttr);
   ClearWindow();
   Key key = Key::None;
@@ -98,14 +95,13 @@ void ShowPages(platform::TextReader& reader, const HelpHeading& heading) {
     SetTextAttr(textAttr);
     ClearWindow();
   }
-  CloseWindow(saved);
 }
 
 }  // namespace
 
 void ShowHelp(const std::string& name) {
   // Whoever called leaves with the cursor and text colours it had.
-  platform::Page& page = platform::console().page();
+  platform::Page& page = platform::InstalledConsole().page();
   const int cursorRow = page.cursorRow, cursorColumn = page.cursorColumn;
   const bool cursorVisible = page.cursorVisible;
   const std::uint8_t attr = TextAttr();

@@ -40,30 +40,26 @@ enum ColorEntry : int {
   PlotColor = 17,
 };
 
-inline constexpr int kColorSchemeEntries = 18;
-
-struct ColorScheme {
-  std::array<std::uint8_t, kColorSchemeEntries> entry{};
-  std::uint8_t operator[](ColorEntry e) const { return entry[static_cast<std::size_t>(e)]; }
-  std::uint8_t& operator[](ColorEntry e) { return entry[static_cast<std::size_t>(e)]; }
-  friend bool operator==(const ColorScheme&, const ColorScheme&) = default;
-};
+using platform::ColorScheme;
+using platform::ColorSetKind;
+using platform::kColorSchemeEntries;
 
 extern const ColorScheme ColorSet;  // defaults for a colour display
 extern const ColorScheme MonoSet;   // defaults for a monochrome display
 
-enum class ColorSetKind { Color, Mono };
-extern ColorSetKind colorSetInUse;
-extern ColorScheme schemeInUse;
+// The colour scheme in use and the set it came from, kept with the installed
+// console's page (platform::Console::textScreen).
+inline ColorScheme& SchemeInUse() { return platform::InstalledConsole().textScreen().scheme; }
+inline ColorSetKind& ColorSetInUse() { return platform::InstalledConsole().textScreen().colorSet; }
 
 // The attribute of an entry of the scheme in use, read at the moment of drawing.
-inline std::uint8_t Attr(ColorEntry e) { return schemeInUse[e]; }
+inline std::uint8_t Attr(ColorEntry e) { return SchemeInUse()[e]; }
 
 // Inactive menu items and pick-list lines: dark grey on black.
 inline constexpr std::uint8_t kInactiveAttr = 8;
 
-// Display set-up at start-up: opens the console's display, fixes
-// colorSetInUse and the first schemeInUse.
+// Display set-up at start-up: opens the console's display, fixes the colour
+// set in use and the first scheme in use.
 void SetUpDisplay();
 
 // The short error tone for a key that is not accepted.
@@ -71,34 +67,38 @@ void Beep();
 // The console bell (field entry uses it).
 void Bell();
 
-void WriteAt(std::string_view text, int row, int column, std::uint8_t attr);
-void WriteLine(int column, int row, std::uint8_t attr, std::string_view text);
-void WriteNumberAt(int column, int row, std::uint8_t attr, char kind, double value, int width, int decimals);
+// A place of a character cell, row and column counted from 1: on the screen
+// for WriteAt, inside the current window for WriteLine, WriteNumberAt and
+// the fields.
+struct Position {
+  int row = 1;
+  int column = 1;
+};
+// WriteLine's column for a text centred in the window (never left of its
+// first column, cut at its last).
+inline constexpr int kCentred = -1;
+// WriteLine's row for the window's row 12, the middle of the whole screen.
+inline constexpr int kMiddleRow = -1;
+
+// `text` (at most 255 characters) from screen cell `at` on, continuing on
+// the next row; cells off the screen are not written. The current window and
+// the cursor stay as they are.
+void WriteAt(Position at, std::uint8_t attr, std::string_view text);
+// `text` (at most 80 characters) at `at` inside the current window.
+void WriteLine(Position at, std::uint8_t attr, std::string_view text);
+// A number at `at` inside the current window: kind 'I' rounded to an
+// integer, else with `decimals` decimals, right-aligned `width` wide.
+void WriteNumberAt(Position at, std::uint8_t attr, char kind, double value, int width, int decimals);
 void SetCursorVisible(bool visible);
 // The next key from the console.
 Key ReadKey();
 void CopyFromScreen(int row, int column, int count, ScreenCell* destination);
 void CopyToScreen(const ScreenCell* source, int row, int column, int count);
 
-// The current window and the cursor-based output inside it.
-struct TextWindow {
-  int left = 1, top = 1, right = platform::kScreenColumns, bottom = platform::kScreenRows;
-  int width() const { return right - left + 1; }
-  int height() const { return bottom - top + 1; }
-  friend bool operator==(const TextWindow&, const TextWindow&) = default;
-};
+// The current window and the cursor-based output inside it (platform/console.h).
+using platform::ScreenState;
+using platform::TextWindow;
 
-// The state of the cursor-based output, in one place: the current window,
-// the text attribute and the pending wrap. The cursor itself (position and
-// visibility) is the console page's, which is what the terminal shows.
-struct ScreenState {
-  TextWindow window;
-  std::uint8_t textAttr = 7;
-  // Set when a character was written in the window's last column: the
-  // cursor moves on to the next line only when the next character comes, so
-  // a line exactly as wide as the window does not leave an empty row behind.
-  bool wrapPending = false;
-};
 // Read-only; the operations below change it. SetUpDisplay puts it back to
 // the values above.
 const ScreenState& CurrentScreenState();
@@ -118,6 +118,11 @@ int WhereX();                             // window-relative cursor column
 int WhereY();                             // window-relative cursor row
 void WriteText(std::string_view text);    // at the cursor, wrapping at the window edge, scrolling at its bottom
 void WriteLineEnd();                      // to the start of the next line, scrolling at the bottom
+
+// `text` when it has at most `width` characters; else its end cut from the
+// left with "..." in front, `width` characters in all: a long path shows its
+// end, where the file name is.
+std::string CutFromLeft(std::string_view text, std::size_t width);
 
 // Upper-cases an ASCII letter byte.
 inline int UpCase(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }

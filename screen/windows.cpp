@@ -20,12 +20,12 @@ constexpr std::uint8_t kFrameChars[4][8] = {
 void WriteRun(std::uint8_t ch, int count, int row, int column, std::uint8_t attr) {
   if (count <= 0) return;
   std::string run(static_cast<std::size_t>(count), static_cast<char>(ch));
-  WriteAt(run, row, column, attr);
+  WriteAt({row, column}, attr, run);
 }
 
 void WriteChar(std::uint8_t ch, int row, int column, std::uint8_t attr) {
   char c = static_cast<char>(ch);
-  WriteAt(std::string_view(&c, 1), row, column, attr);
+  WriteAt({row, column}, attr, std::string_view(&c, 1));
 }
 
 // Waits for one key of any kind, extended keys included.
@@ -92,13 +92,13 @@ void OpenWindow(FrameStyle style, std::uint8_t frameAttr, std::uint8_t insideAtt
     SetWindow(previous);
   }
   if (!title.empty()) {
-    WriteAt(title, top, left + (width - static_cast<int>(title.size())) / 2, Attr(WindowFrame));
+    WriteAt({top, left + (width - static_cast<int>(title.size())) / 2}, Attr(WindowFrame), title);
   }
   SetCursorVisible(false);
 }
 
 void CloseWindow(SavedWindow& saved) {
-  platform::Page& p = platform::console().page();
+  platform::Page& p = platform::InstalledConsole().page();
   int row = p.cursorRow, column = p.cursorColumn;
   RestoreBox(saved.cells, saved.left, saved.top, saved.width, saved.height);
   SetWindow(saved.previousLeft, saved.previousTop, saved.previousRight, saved.previousBottom);
@@ -167,19 +167,17 @@ void TextBox(FrameStyle style, std::uint8_t frameAttr, std::uint8_t textAttr, in
       bottom = kScreenRows;
     }
   }
-  SavedWindow saved;
-  OpenWindow(style, frameAttr, textAttr, "", left, top, right, bottom, saved);
+  ScopedWindow box(style, frameAttr, textAttr, "", left, top, right, bottom);
   if (lines.size() <= 1) {
-    WriteLine(-1, 1, textAttr, text);
+    WriteLine({1, kCentred}, textAttr, text);
   } else {
     // The block of lines centred, each line starting at the same column.
     std::size_t longest = 0;
     for (std::string_view line : lines) longest = std::max(longest, line.size());
     const int column = std::max(1, (inside - static_cast<int>(longest)) / 2);
-    for (std::size_t i = 0; i < lines.size(); ++i) WriteLine(column, static_cast<int>(i) + 1, textAttr, lines[i]);
+    for (std::size_t i = 0; i < lines.size(); ++i) WriteLine({static_cast<int>(i) + 1, column}, textAttr, lines[i]);
   }
   WaitForAnyKey();
-  CloseWindow(saved);
 }
 
 }  // namespace
@@ -198,28 +196,23 @@ void StatusNote(std::string_view before, std::string_view utf8Name) {
   constexpr int kShownFor = 2000, kStep = 100;  // ms
   const std::string name = platform::Cp437FromUtf8(utf8Name, utf8Name.size());
   std::string text(before);
-  const std::size_t room = kInside - std::min<std::size_t>(kInside - 10, before.size());
-  if (name.size() > room) {
-    text += "...";
-    text += name.substr(name.size() - (room - 3));
-  } else {
-    text += name;
-  }
+  text += CutFromLeft(name, kInside - std::min<std::size_t>(kInside - 10, before.size()));
   ScopedWindow box(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 1, 23, 80, 25);
-  WriteLine(-1, 1, Attr(SystemStatusText), text);
+  WriteLine({1, kCentred}, Attr(SystemStatusText), text);
   // A key ends the note at once and is left for whatever comes next.
-  for (int waited = 0; waited < kShownFor && !platform::console().keyWaiting(); waited += kStep)
-    platform::console().delay(kStep);
+  for (int waited = 0; waited < kShownFor && !platform::InstalledConsole().keyWaiting(); waited += kStep)
+    platform::InstalledConsole().delay(kStep);
 }
 
-void AskYesNo(int left, int top, int right, int bottom, std::string_view question, char& answer) {
-  SavedWindow saved;
-  OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", left, top, right, bottom, saved);
-  WriteLine(-1, 1, Attr(TextColor), question);
+bool AskYesNo(int left, int top, int right, int bottom, std::string_view question) {
+  ScopedWindow box(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", left, top, right, bottom);
+  WriteLine({1, kCentred}, Attr(TextColor), question);
+  char answer = 0;
   do {
     answer = static_cast<char>(UpCase(CharacterOf(ReadKey())));
   } while (answer != 'Y' && answer != 'N');
-  CloseWindow(saved);
+  box.close();
+  return answer == 'Y';
 }
 
 }  // namespace kelo

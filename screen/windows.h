@@ -64,7 +64,9 @@ class ScopedWindow {
 // needs (broken at blanks) and the box grows by them; see WrapText.
 void MessageBox(int left, int top, int right, int bottom, std::string_view text);
 void NoticeBox(int left, int top, int right, int bottom, std::string_view text);
-void AskYesNo(int left, int top, int right, int bottom, std::string_view question, char& answer);
+// The question centred on the first row of a box; waits for Y or N (other
+// keys are ignored) and is true for Y.
+bool AskYesNo(int left, int top, int right, int bottom, std::string_view question);
 
 // A note that needs no answer, at the bottom of the screen in the status
 // box colours: `before` and then `name` (a file's name, shortened at its

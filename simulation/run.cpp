@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <string>
 
-#include "menu/action.h"
 #include "platform/keys.h"
 #include "printer/printer.h"
 #include "screen/field.h"
@@ -24,10 +23,8 @@ constexpr int kContinuousPause = 250;  // ms
 // start when the whole would not fit the box.
 std::string NamingText(std::string_view before, const std::string& name, std::string_view after) {
   const std::size_t room = kInside - std::min<std::size_t>(kInside - 10, before.size() + after.size());
-  std::string shown = name;
-  if (shown.size() > room) shown = "..." + shown.substr(shown.size() - (room - 3));
   std::string text(before);
-  text += shown;
+  text += CutFromLeft(name, room);
   text += after;
   return text;  // whole: a longer text takes more rows of its box
 }
@@ -35,20 +32,20 @@ std::string NamingText(std::string_view before, const std::string& name, std::st
 void ErrorMessage(const std::string& text) { MessageBox(1, 11, 80, 13, text); }
 
 // Writes inside the current full-width window, never past its right edge.
-void Put(int column, int row, std::string_view text) {
-  if (column > kInside) return;
-  WriteLine(column, row, Attr(TextColor), text.substr(0, static_cast<std::size_t>(kInside - column + 1)));
+void Put(Position at, std::string_view text) {
+  if (at.column > kInside) return;
+  WriteLine(at, Attr(TextColor), text.substr(0, static_cast<std::size_t>(kInside - at.column + 1)));
 }
 
-void PutNumber(int column, int row, double value, int width, int decimals) {
+void PutNumber(Position at, double value, int width, int decimals) {
   char buffer[text::kFixedCapacity];
-  Put(column, row, std::string_view(buffer, text::WriteFixed(buffer, value, width, decimals)));
+  Put(at, std::string_view(buffer, text::WriteFixed(buffer, value, width, decimals)));
 }
 
 constexpr std::string_view kBlankRow = "                                                                              ";
 static_assert(kBlankRow.size() == kInside);
 
-void ClearRow(int row) { Put(1, row, kBlankRow); }
+void ClearRow(int row) { Put({row, 1}, kBlankRow); }
 
 std::string PaddedRow(std::string_view text) {
   std::string row(text);
@@ -65,9 +62,9 @@ class ScreenOutput {
 
   bool step(double time) {
     ClearRow(1);
-    Put(1, 1, "Time into simulation:   ");
-    PutNumber(24, 1, time, 15, 5);
-    Put(45, 1, " Days.");
+    Put({1, 1}, "Time into simulation:   ");
+    PutNumber({1, 24}, time, 15, 5);
+    Put({1, 45}, " Days.");
     return true;
   }
   bool point(const ObservationPoint& point) {
@@ -76,39 +73,39 @@ class ScreenOutput {
     ClearRow(7);
     // The dewatering of the point before does not stay under this one.
     ClearRow(8);
-    Put(1, 3, "          Drawdown at Observation point: ");
-    Put(42, 3, point.name);
-    Put(1, 4, "          Location --  X: ");
-    PutNumber(25, 4, point.x, 10, 1);
-    Put(45, 4, " Ft., Y: ");
-    PutNumber(55, 4, point.y, 10, 1);
-    Put(65, 4, " Ft.");
+    Put({3, 1}, "          Drawdown at Observation point: ");
+    Put({3, 42}, point.name);
+    Put({4, 1}, "          Location --  X: ");
+    PutNumber({4, 25}, point.x, 10, 1);
+    Put({4, 45}, " Ft., Y: ");
+    PutNumber({4, 55}, point.y, 10, 1);
+    Put({4, 65}, " Ft.");
     return true;
   }
   void invalid() { ErrorMessage(std::string(kInvalidAquiferText)); }
   bool well(const PumpingWell& well, double s) {
     ClearRow(6);
-    Put(1, 6, "               DrawDown caused by pumping well: ");
-    Put(49, 6, well.name);
-    Put(57, 6, " is: ");
-    PutNumber(64, 6, s, 12, 2);
-    Put(76, 6, " ft");
+    Put({6, 1}, "               DrawDown caused by pumping well: ");
+    Put({6, 49}, well.name);
+    Put({6, 57}, " is: ");
+    PutNumber({6, 64}, s, 12, 2);
+    Put({6, 76}, " ft");
     return Pause();
   }
   bool total(double s) {
     ClearRow(7);
-    Put(1, 7, "            Total DrawDown in Confined Aquifer: ");
-    PutNumber(47, 7, s, 20, 2);
-    Put(67, 7, " Ft.");
+    Put({7, 1}, "            Total DrawDown in Confined Aquifer: ");
+    PutNumber({7, 47}, s, 20, 2);
+    Put({7, 67}, " Ft.");
     return Pause();
   }
   bool waterTable(const WaterTableResult& r) {
     ClearRow(8);
-    if (r.dewatered) Put(1, 8, "          Aquifer is dewatered");
+    if (r.dewatered) Put({8, 1}, "          Aquifer is dewatered");
     ClearRow(9);
-    Put(1, 9, "            Total Drawdown correct for water Table: ");
-    PutNumber(53, 9, r.drawdown, 12, 2);
-    Put(65, 9, " Ft.");
+    Put({9, 1}, "            Total Drawdown correct for water Table: ");
+    PutNumber({9, 53}, r.drawdown, 12, 2);
+    Put({9, 65}, " Ft.");
     if (!Pause()) return false;
     if (pacing_ == Pacing::Stepping) ClearRow(9);
     return true;
@@ -122,82 +119,86 @@ class ScreenOutput {
   // taken here: left for the main loop, Enter would start the run again.
   bool Pause() {
     if (pacing_ == Pacing::Stepping) {
-      Put(1, 10, "<Press Return>");
+      Put({10, 1}, "<Press Return>");
       return ReadKey() != Key::Escape;
     }
-    if (platform::console().keyWaiting()) {
+    if (platform::InstalledConsole().keyWaiting()) {
       ReadKey();
       return false;
     }
-    platform::console().delay(kContinuousPause);
+    platform::InstalledConsole().delay(kContinuousPause);
     return true;
   }
 
   Pacing pacing_;
 };
 
-// The printer as a sink; printerDevice keeps the errno of a failed write.
+// The printer as a sink; the device keeps the errno of a failed write.
 class PrinterSink : public platform::ByteSink {
  public:
-  bool write(std::string_view bytes) override { return printerDevice.write(bytes); }
+  explicit PrinterSink(PrinterDevice& printer) : printer_(printer) {}
+  bool write(std::string_view bytes) override { return printer_.write(bytes); }
+
+ private:
+  PrinterDevice& printer_;
 };
 
 // A key pressed while the header lists the points cuts the list short; the
 // key is taken so that it does not start a menu item afterwards.
 bool HeaderKeyPressed() {
-  if (!platform::console().keyWaiting()) return false;
+  if (!platform::InstalledConsole().keyWaiting()) return false;
   ReadKey();
   return true;
 }
 
 // A run that computes stores an unconfined aquifer's K * b as its
 // transmissivity, as the runs always have.
-void StoreRunTransmissivity() {
-  if (wellField.aquiferType == AquiferType::Unconfined && wellField.stepCount >= 1)
-    wellField.aquifer.transmissivity = wellField.aquifer.conductivity * wellField.aquifer.thickness;
+void StoreRunTransmissivity(const RunContext& run) {
+  if (run.field.aquiferType == AquiferType::Unconfined && run.field.stepCount >= 1)
+    run.field.aquifer.transmissivity = run.field.aquifer.conductivity * run.field.aquifer.thickness;
 }
 
-RunEnd PrinterRun() {
-  if (!printerDevice.reopen()) {
-    ErrorMessage(NamingText("Can not open the printer file ", printerDevice.path(),
-                            ": " + platform::ErrorText(printerDevice.error())));
+RunEnd PrinterRun(const RunContext& run) {
+  if (!run.printer.reopen()) {
+    ErrorMessage(NamingText("Can not open the printer file ", run.printer.path(),
+                            ": " + platform::ErrorText(run.printer.error())));
     return RunEnd::WriteFailed;
   }
-  PrinterSink sink;
+  PrinterSink sink(run.printer);
   OutputBuffer out(sink);
   int counter = 0;
-  if (!ReportHeader(out, counter)) return RunEnd::Stopped;
-  StoreRunTransmissivity();
-  RunEnd end = out.failed() ? RunEnd::WriteFailed : WriteReportBody(out, wellField, counter);
+  if (!ReportHeader(run, out, counter)) return RunEnd::Stopped;
+  StoreRunTransmissivity(run);
+  RunEnd end = out.failed() ? RunEnd::WriteFailed : WriteReportBody(out, run.field, counter);
   if (!out.flush() && end != RunEnd::InvalidAquifer) end = RunEnd::WriteFailed;
   if (end == RunEnd::InvalidAquifer) ErrorMessage(std::string(kInvalidAquiferText));
   if (end == RunEnd::WriteFailed) {
-    ErrorMessage(NamingText("Printing to ", printerDevice.path(),
-                            " failed: " + platform::ErrorText(printerDevice.error()) + " - report incomplete"));
+    ErrorMessage(NamingText("Printing to ", run.printer.path(),
+                            " failed: " + platform::ErrorText(run.printer.error()) + " - report incomplete"));
   }
-  if (end == RunEnd::Completed) StatusNote("Report printed to ", printerDevice.path());
+  if (end == RunEnd::Completed) StatusNote("Report printed to ", run.printer.path());
   return end;
 }
 
-RunEnd FileRun(RunOutput output, int point, platform::StagedFile& file) {
-  StoreRunTransmissivity();
-  RunEnd end = output == RunOutput::XyzFile ? WriteXyzFile(wellField, wellField.stepCount, wellField.zElevation, file)
-                                            : WriteTimeDrawdownFile(wellField, point, file);
+RunEnd FileRun(const RunContext& run, RunOutput output, int point, platform::StagedFile& file) {
+  StoreRunTransmissivity(run);
+  RunEnd end = output == RunOutput::XyzFile ? WriteXyzFile(run.field, run.field.stepCount, run.field.zElevation, file)
+                                            : WriteTimeDrawdownFile(run.field, point, file);
   if (end == RunEnd::Completed && !file.commit()) end = RunEnd::WriteFailed;
   if (end != RunEnd::Completed) file.abort();
   if (end == RunEnd::InvalidAquifer) ErrorMessage(std::string(kInvalidAquiferText));
   return end;
 }
 
-bool PreconditionMet() {
-  if (wellField.pumpingWellCount >= 1 && wellField.observationPointCount >= 1 &&
-      wellField.aquiferType != AquiferType::None)
+bool PreconditionMet(const RunContext& run) {
+  if (run.field.pumpingWellCount >= 1 && run.field.observationPointCount >= 1 &&
+      run.field.aquiferType != AquiferType::None)
     return true;
   const std::uint8_t attr = Attr(BackgroundForErrorMessages);
   ScopedWindow window(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), attr, "", 1, 11, 80, 15);
-  WriteLine(-1, 1, attr, "Must enter Well data, Observation data, and Aquifer");
-  WriteLine(-1, 2, attr, "characteristics before any calculations can be made");
-  WriteLine(-1, 3, attr, "Press return to continue");
+  WriteLine({1, kCentred}, attr, "Must enter Well data, Observation data, and Aquifer");
+  WriteLine({2, kCentred}, attr, "characteristics before any calculations can be made");
+  WriteLine({3, kCentred}, attr, "Press return to continue");
   ReadKey();
   return false;
 }
@@ -207,7 +208,7 @@ class StatusWindow {
  public:
   explicit StatusWindow(std::string_view text)
       : window_(FrameStyle::SingleFrame, Attr(SystemStatusBox), Attr(SystemStatusText), "", 1, 23, 80, 25) {
-    WriteLine(-1, 1, Attr(SystemStatusText), text);
+    WriteLine({1, kCentred}, Attr(SystemStatusText), text);
   }
 
  private:
@@ -221,27 +222,27 @@ void WriteFailedMessage(const platform::StagedFile& file) {
 
 }  // namespace
 
-void SaveXyzFile(const std::string& name) {
+void SaveXyzFile(const RunContext& run, const std::string& name) {
   platform::StagedFile file;
   if (OpenOutputFile(name, file)) return;
   StatusWindow status("Saving XYZ Data File");
-  const RunEnd end = DrawdownRun(RunOutput::XyzFile, Pacing::Stepping, 1, wellField.observationPointCount, &file);
+  const RunEnd end = DrawdownRun(run, RunOutput::XyzFile, Pacing::Stepping, 1, run.field.observationPointCount, &file);
   if (end == RunEnd::Completed) {
-    WriteLine(1, 1, Attr(SystemStatusText), "Finished with XYZ File, Press Return to Continue");
+    WriteLine({1, 1}, Attr(SystemStatusText), "Finished with XYZ File, Press Return to Continue");
     ReadKey();
   } else if (end == RunEnd::WriteFailed) {
     WriteFailedMessage(file);
   }
 }
 
-void SaveTimeDrawdownFile(const std::string& name) {
+void SaveTimeDrawdownFile(const RunContext& run, const std::string& name) {
   platform::StagedFile file;
   if (OpenOutputFile(name, file)) return;
-  const int point = SelectObservationPoint();
+  const int point = SelectObservationPoint(run.field);
   StatusWindow status("Saving Data Draw Down File");
-  const RunEnd end = DrawdownRun(RunOutput::TimeDrawdownFile, Pacing::Stepping, point, point, &file);
+  const RunEnd end = DrawdownRun(run, RunOutput::TimeDrawdownFile, Pacing::Stepping, point, point, &file);
   if (end == RunEnd::Completed) {
-    WriteLine(-1, 1, Attr(SystemStatusText), "File is now Saved, Press Return to continue");
+    WriteLine({1, kCentred}, Attr(SystemStatusText), "File is now Saved, Press Return to continue");
     ReadKey();
   } else if (end == RunEnd::WriteFailed) {
     WriteFailedMessage(file);
@@ -250,81 +251,77 @@ void SaveTimeDrawdownFile(const std::string& name) {
 
 namespace {
 
-void XyzFileAction() {
-  if (wellField.stepCount > 1) {
+void XyzFileAction(const RunContext& run) {
+  if (run.field.stepCount > 1) {
     const std::uint8_t attr = Attr(BackgroundForErrorMessages);
     ScopedWindow window(FrameStyle::AlertFrame, Attr(FrameOnErrorBoxes), attr, "", 1, 6, 80, 10);
-    WriteLine(1, 1, attr, "Can not have more than one time step and write a X,Y,Z data file.");
-    WriteLine(1, 2, attr, "Program would not know which time step to write to the data file!");
-    WriteLine(1, 3, attr, "            <press return>");
+    WriteLine({1, 1}, attr, "Can not have more than one time step and write a X,Y,Z data file.");
+    WriteLine({2, 1}, attr, "Program would not know which time step to write to the data file!");
+    WriteLine({3, 1}, attr, "            <press return>");
     ReadKey();
     return;
   }
   std::string name;
-  bool cancelled = false;
-  PickFile("xyz", true, name, cancelled);
-  if (!cancelled) SaveXyzFile(name);
+  if (PickFile("xyz", true, name)) SaveXyzFile(run, name);
 }
 
-void TimeDrawdownFileAction() {
-  if (wellField.stepCount < 3) {
+void TimeDrawdownFileAction(const RunContext& run) {
+  if (run.field.stepCount < 3) {
     ErrorMessage("Program must have more than 3 time steps to write time drawdown file!");
     return;
   }
   std::string name;
-  bool cancelled = false;
-  PickFile("dat", true, name, cancelled);
-  if (!cancelled) SaveTimeDrawdownFile(name);
+  if (PickFile("dat", true, name)) SaveTimeDrawdownFile(run, name);
 }
 
-void ElevationAction() {
+void ElevationAction(const RunContext& run) {
   ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "", 1, 11, 80, 13);
-  std::int16_t value = static_cast<std::int16_t>(std::clamp(wellField.zElevation, 0, 32767));
-  ReadNumber(1, 1, 0, 32767, 5, value, "Enter Elevation of Z ", LastFieldExit);
-  wellField.zElevation = value;
+  std::int16_t value = static_cast<std::int16_t>(std::clamp(run.field.zElevation, 0, 32767));
+  ReadNumber({1, 1}, 0, 32767, 5, value, "Enter Elevation of Z ", run.fieldExit);
+  run.field.zElevation = value;
 }
 
 }  // namespace
 
-RunEnd DrawdownRun(RunOutput output, Pacing pacing, int first, int last, platform::StagedFile* file) {
+RunEnd DrawdownRun(const RunContext& run, RunOutput output, Pacing pacing, int first, int last,
+                   platform::StagedFile* file) {
   switch (output) {
     case RunOutput::Screen: {
-      StoreRunTransmissivity();
+      StoreRunTransmissivity(run);
       ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "Press [Esc] to Quit", 1, 6, 80,
                           17);
-      if (pacing == Pacing::Continuous) Put(1, 10, "Press any key to Stop");
+      if (pacing == Pacing::Continuous) Put({10, 1}, "Press any key to Stop");
       ScreenOutput screen(pacing);
-      RunRange range = WholeRun(wellField);
+      RunRange range = WholeRun(run.field);
       range.firstPoint = std::max(first, 1);
       range.lastPoint = std::min(last, range.lastPoint);
-      return RunDrawdown(wellField, range, screen);
+      return RunDrawdown(run.field, range, screen);
     }
     case RunOutput::Printer:
-      return PrinterRun();
+      return PrinterRun(run);
     case RunOutput::XyzFile:
     case RunOutput::TimeDrawdownFile:
       if (file == nullptr || !file->isOpen()) return RunEnd::WriteFailed;
-      return FileRun(output, first, *file);
+      return FileRun(run, output, first, *file);
   }
   return RunEnd::Completed;
 }
 
-bool ReportHeader(OutputBuffer& out, int& lineCounter) {
+bool ReportHeader(const RunContext& run, OutputBuffer& out, int& lineCounter) {
   ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 1, 10, 80, 13);
   std::string title;
   for (;;) {
-    bool escaped = false;
     std::uint8_t exit = 0;
-    EditField(1, 1, 60, "Enter title: ", title, escaped, exit);
-    WriteLine(1, 2, Attr(TextColor), kBlankRow);
-    WriteLine(1, 1, Attr(TextColor), PaddedRow("Is the Title below correct (Y or N):"));
-    WriteLine(1, 2, Attr(TextColor), title);
+    EditField({1, 1}, 60, "Enter title: ", title, exit);
+    WriteLine({2, 1}, Attr(TextColor), kBlankRow);
+    WriteLine({1, 1}, Attr(TextColor), PaddedRow("Is the Title below correct (Y or N):"));
+    WriteLine({2, 1}, Attr(TextColor), title);
     if (UpCase(CharacterOf(ReadKey())) == 'Y') break;
-    WriteLine(1, 1, Attr(TextColor), PaddedRow("Retype Title? (Y,N)"));
+    WriteLine({1, 1}, Attr(TextColor), PaddedRow("Retype Title? (Y,N)"));
     if (UpCase(CharacterOf(ReadKey())) == 'N') return false;
   }
   window.close();
-  lineCounter = WriteReportHeader(out, wellField, title, DateText(), TimeText(), HeaderKeyPressed);
+  lineCounter = WriteReportHeader(out, run.field, title, DateText(), TimeText(), HeaderKeyPressed);
   return true;
 }
 
@@ -333,9 +330,7 @@ bool OpenOutputFile(const std::string& name, platform::StagedFile& file) {
   // or a device of that name is no file to overwrite and is refused at once
   // below, as the project save does.
   if (platform::RegularFileExists(name)) {
-    char answer = 'N';
-    AskYesNo(1, 11, 80, 13, "File already exists.  Overwrite it (Y/N)?", answer);
-    if (answer == 'N') return true;
+    if (!AskYesNo(1, 11, 80, 13, "File already exists.  Overwrite it (Y/N)?")) return true;
   }
   if (!file.open(name)) {
     ErrorMessage(NamingText("Can not write ", name, ": " + platform::ErrorText(file.error())));
@@ -355,31 +350,31 @@ bool StartsWithIgnoringCase(std::string_view name, std::string_view prefix) {
   return true;
 }
 
-// The first point whose name begins with `prefix`; 0 for none.
-int FindPointByPrefix(std::string_view prefix, int count) {
+// The first point of `field` whose name begins with `prefix`; 0 for none.
+int FindPointByPrefix(const WellField& field, std::string_view prefix, int count) {
   for (int i = 1; i <= count; ++i) {
-    if (StartsWithIgnoringCase(wellField.observationPoint(i).name, prefix)) return i;
+    if (StartsWithIgnoringCase(field.observationPoint(i).name, prefix)) return i;
   }
   return 0;
 }
 
 }  // namespace
 
-int SelectObservationPoint() {
-  const int count = std::clamp(wellField.observationPointCount, 1, kMaxObservationPoints);
+int SelectObservationPoint(const WellField& field) {
+  const int count = std::clamp(field.observationPointCount, 1, kMaxObservationPoints);
   const int shown = std::min(count, 10);
   ScopedWindow window(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(MenuColor), "Select Well", 2, 7, 25, shown + 8);
   int current = 1, top = 1;
   auto draw = [&] {
     for (int i = top; i < top + shown; ++i) {
       const int r = i - top + 1;
-      WriteLine(1, r, Attr(MenuColor), std::string(12, ' '));
-      const std::string& name = wellField.observationPoint(i).name;
-      WriteLine(13, r, i == current ? Attr(MenuHighlightCharacter) : Attr(MenuColor), name);
+      WriteLine({r, 1}, Attr(MenuColor), std::string(12, ' '));
+      const std::string& name = field.observationPoint(i).name;
+      WriteLine({r, 13}, i == current ? Attr(MenuHighlightCharacter) : Attr(MenuColor), name);
       // Blanks up to the full name length, so that a shorter name does not
       // leave the end of the one it replaces on the row.
       if (name.size() < kWellNameLength)
-        WriteLine(13 + static_cast<int>(name.size()), r, Attr(MenuColor),
+        WriteLine({r, 13 + static_cast<int>(name.size())}, Attr(MenuColor),
                   std::string(kWellNameLength - name.size(), ' '));
     }
   };
@@ -399,10 +394,10 @@ int SelectObservationPoint() {
       // Each character typed extends the name looked for; one that extends
       // it to no name starts a new one.
       typed.push_back(static_cast<char>(CharacterOf(key)));
-      int found = FindPointByPrefix(typed, count);
+      int found = FindPointByPrefix(field, typed, count);
       if (found == 0) {
         typed.assign(1, static_cast<char>(CharacterOf(key)));
-        found = FindPointByPrefix(typed, count);
+        found = FindPointByPrefix(field, typed, count);
       }
       if (found == 0) {
         typed.clear();
@@ -424,7 +419,9 @@ int SelectObservationPoint() {
         top = 1;
         moveTo(1);
         break;
-      case Key::End: moveTo(count); break;
+      case Key::End:
+        moveTo(count);
+        break;
       case Key::PgUp:
         top = std::max(1, top - shown);
         moveTo(current - shown);
@@ -433,38 +430,34 @@ int SelectObservationPoint() {
         top = std::min(count - shown + 1, top + shown);
         moveTo(current + shown);
         break;
-      default: Beep(); break;
+      default:
+        Beep();
+        break;
     }
   }
   return current;
 }
 
-void RunAction(ActionCode code) {
-  if (PreconditionMet()) {
-    const int last = wellField.observationPointCount;
-    switch (static_cast<Action>(code)) {
-      case Action::RunStepwise:
-        DrawdownRun(RunOutput::Screen, Pacing::Stepping, 1, last);
+void RunAction(const RunContext& run, const RunCommand& command) {
+  if (PreconditionMet(run)) {
+    switch (command.output) {
+      case RunOutput::Screen:
+      case RunOutput::Printer:
+        DrawdownRun(run, command.output, command.pacing, 1, run.field.observationPointCount);
         break;
-      case Action::RunContinuous:
-        DrawdownRun(RunOutput::Screen, Pacing::Continuous, 1, last);
+      case RunOutput::XyzFile:
+        XyzFileAction(run);
         break;
-      case Action::RunPrinted:
-        DrawdownRun(RunOutput::Printer, Pacing::Stepping, 1, last);
-        break;
-      case Action::WriteXyzFile:
-        XyzFileAction();
-        break;
-      case Action::WriteTimeDrawdownFile:
-        TimeDrawdownFileAction();
-        break;
-      case Action::EnterZElevation:
-        ElevationAction();
-        break;
-      default:
+      case RunOutput::TimeDrawdownFile:
+        TimeDrawdownFileAction(run);
         break;
     }
   }
+  SetCursorVisible(false);
+}
+
+void EnterZElevation(const RunContext& run) {
+  if (PreconditionMet(run)) ElevationAction(run);
   SetCursorVisible(false);
 }
 

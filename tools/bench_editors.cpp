@@ -40,7 +40,7 @@ PickList ObservationForm() {
   return form;
 }
 
-void Fill(int count) {
+void Fill(WellField& wellField, int count) {
   ResetWellFieldData(wellField);
   wellField.observationPointCount = count;
   for (int i = 1; i <= count; ++i) {
@@ -55,13 +55,17 @@ void Fill(int count) {
 template <typename Script>
 void RunEditor(benchmark::State& state, Script script, int itemsPerRun) {
   platform::VirtualConsole vc;
-  platform::setConsole(vc);
-  Fill(static_cast<int>(state.range(0)));
+  platform::InstallConsole(vc);
+  WellField wellField;
+  std::string searchPattern;
+  std::uint8_t fieldExit = 0;
+  const EditorContext editing{wellField, searchPattern, fieldExit};
+  Fill(wellField, static_cast<int>(state.range(0)));
   PickList form = ObservationForm();
   for (auto _ : state) {
     script(vc);
     vc.key(Key::Escape);
-    EditObservationWells(form);
+    EditObservationWells(form, editing);
   }
   state.SetItemsProcessed(state.iterations() * itemsPerRun);
 }

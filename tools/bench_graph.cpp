@@ -64,11 +64,6 @@ GraphData Load(const std::string& text) {
   return data;
 }
 
-void Register() {
-  static const bool done = graphics::RegisterFont(graphics::BuiltInSmallFont()) >= 0;
-  if (!done) std::abort();
-}
-
 void ReadGraphFile(benchmark::State& state) {
   const std::string text = FileText(state.range(0), Curve::Smooth);
   for (auto _ : state) {
@@ -79,7 +74,6 @@ void ReadGraphFile(benchmark::State& state) {
 }
 
 void Plot(benchmark::State& state, const GraphData& data) {
-  Register();
   auto screen = std::make_unique<graphics::GraphicsScreen>();
   for (auto _ : state) {
     PlotGraph(*screen, data, "Benchmark", true, GraphColours{1, 14, 15, 7, 12});
@@ -94,7 +88,6 @@ void PlotRandomGraph(benchmark::State& state) { Plot(state, Load(FileText(state.
 void PlotDemo(benchmark::State& state) { Plot(state, Load(FileText(10, Curve::Smooth))); }
 
 void PrintScreenImage(benchmark::State& state) {
-  Register();
   auto screen = std::make_unique<graphics::GraphicsScreen>();
   kelo::PlotGraph(*screen, Load(FileText(1000000, Curve::Smooth)), "Benchmark", true, kPrinterGraphColours);
   std::string out;
@@ -107,7 +100,6 @@ void PrintScreenImage(benchmark::State& state) {
 }
 
 void ShowDemo(benchmark::State& state) {
-  Register();
   auto screen = std::make_unique<graphics::GraphicsScreen>();
   kelo::PlotGraph(*screen, Load(FileText(10, Curve::Smooth)), "Benchmark", true, GraphColours{15, 8, 1, 4, 9});
   constexpr platform::PictureMode kModes[] = {platform::PictureMode::Symbols, platform::PictureMode::Sixels,

@@ -4,8 +4,6 @@
 
 namespace kelo {
 
-WellField wellField;
-
 namespace {
 
 // The start-up state, built once from the member initialisers. Copying it
@@ -22,7 +20,6 @@ void ClearPumpingWells(WellField& field) {
   for (auto& well : field.pumpingWells) well = PumpingWell{};
 }
 
-void ClearPumpingWells() { ClearPumpingWells(wellField); }
 
 void ClearObservationPoints(WellField& field, int first, int last) {
   first = std::max(first, 1);
@@ -30,7 +27,6 @@ void ClearObservationPoints(WellField& field, int first, int last) {
   for (int slot = first; slot <= last; ++slot) field.observationPoint(slot) = ObservationPoint{};
 }
 
-void ClearObservationPoints(int first, int last) { ClearObservationPoints(wellField, first, last); }
 
 void ResetWellFieldData(WellField& field) {
   if (&field != &StartUpState()) field = StartUpState();

@@ -100,22 +100,17 @@ struct WellField {
   }
 };
 
-// The program's one well field, from start-up to the end.
-extern WellField wellField;
-
 // `field` back to its state at start-up: every value the member
 // initialisers above give. Touches nothing but the well field; the program's
-// reset with its screen and graph side (ResetWellField) is editors/reset.h.
+// reset with its screen and graph side (ResetWellField) is app/reset.h.
 void ResetWellFieldData(WellField& field);
 
 // All 100 pumping-well slots blank; pumpingWellCount is the caller's.
-void ClearPumpingWells();
 void ClearPumpingWells(WellField& field);
 
 // Observation-point slots first to last (inclusive, 1-based, kept within
 // 1..2000) blank; nothing when first > last. The count and the layout are the
 // caller's.
-void ClearObservationPoints(int first, int last);
 void ClearObservationPoints(WellField& field, int first, int last);
 
 }  // namespace kelo

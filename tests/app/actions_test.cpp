@@ -39,7 +39,7 @@ TEST(ActionsTest, EachCodeReachesItsHandlerByItsRoute) {
       {18, ActionRoute::Data, h::Run},
       {19, ActionRoute::Data, h::Run},
       {32, ActionRoute::Data, h::Run},
-      {43, ActionRoute::Data, h::Run},
+      {43, ActionRoute::Data, h::EnterZElevation},
       {33, ActionRoute::Data, h::ClearAllData},
       {30, ActionRoute::Frame, h::Help},
       {31, ActionRoute::Frame, h::ColorUtility},
@@ -53,11 +53,39 @@ TEST(ActionsTest, EachCodeReachesItsHandlerByItsRoute) {
     EXPECT_EQ(entry->route, c.route) << "code " << c.code;
     EXPECT_EQ(entry->handler, c.handler) << "code " << c.code;
   }
-  // GraphAction takes 20 to 29, 34 and 35 with the code itself.
-  for (int code : {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 34, 35}) {
-    const ActionEntry* entry = FindAction(static_cast<ActionCode>(code));
-    ASSERT_NE(entry, nullptr) << "code " << code;
-    EXPECT_EQ(entry->route, ActionRoute::Graph) << "code " << code;
+  // GraphAction takes 20 to 29, 34 and 35 with the entry's command.
+  using Kind = GraphCommand::Kind;
+  const struct {
+    int code;
+    Kind kind;
+    int bitImageMode;
+  } graph[] = {
+      {20, Kind::ReadFile, 0}, {21, Kind::Nothing, 0}, {22, Kind::Nothing, 0},  {23, Kind::Show, 0},
+      {24, Kind::Print, 1},    {25, Kind::Print, 2},   {26, Kind::Print, 3},    {27, Kind::Print, 4},
+      {28, Kind::Print, 6},    {29, Kind::ReverseY, 0}, {34, Kind::Nothing, 0}, {35, Kind::Nothing, 0},
+  };
+  for (const auto& c : graph) {
+    const ActionEntry* entry = FindAction(static_cast<ActionCode>(c.code));
+    ASSERT_NE(entry, nullptr) << "code " << c.code;
+    EXPECT_EQ(entry->route, ActionRoute::Graph) << "code " << c.code;
+    EXPECT_EQ(entry->graph.kind, c.kind) << "code " << c.code;
+    EXPECT_EQ(entry->graph.bitImageMode, c.bitImageMode) << "code " << c.code;
+  }
+  // The runs: what each writes, and how the screen goes on.
+  const struct {
+    int code;
+    RunOutput output;
+    Pacing pacing;
+  } runs[] = {
+      {16, RunOutput::Screen, Pacing::Stepping},  {17, RunOutput::Printer, Pacing::Stepping},
+      {18, RunOutput::XyzFile, Pacing::Stepping}, {19, RunOutput::TimeDrawdownFile, Pacing::Stepping},
+      {32, RunOutput::Screen, Pacing::Continuous},
+  };
+  for (const auto& c : runs) {
+    const ActionEntry* entry = FindAction(static_cast<ActionCode>(c.code));
+    ASSERT_NE(entry, nullptr) << "code " << c.code;
+    EXPECT_EQ(entry->run.output, c.output) << "code " << c.code;
+    EXPECT_EQ(entry->run.pacing, c.pacing) << "code " << c.code;
   }
   for (int code : {14, 15, 36, 37, 38, 39, 42, 44, 49, 51, 100, 255}) {
     EXPECT_EQ(FindAction(static_cast<ActionCode>(code)), nullptr) << "code " << code;

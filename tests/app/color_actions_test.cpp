@@ -23,7 +23,7 @@ using platform::VirtualConsole;
 class ColorActionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     std::ifstream menu(std::string(KELO_DATA_SOURCE_DIR) + "/kelo.MNI", std::ios::binary);
     std::ostringstream content;
     content << menu.rdbuf();
@@ -32,7 +32,8 @@ class ColorActionsTest : public ::testing::Test {
 
   // Runs the program on the scripted keys until they run out.
   void Run() {
-    EXPECT_THROW(RunKelo(), ScriptExhausted);
+    EXPECT_THROW(RunKelo(program), ScriptExhausted);
+    vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
   }
 
   // The page without the free-memory figure, which changes by itself.
@@ -46,13 +47,14 @@ class ColorActionsTest : public ::testing::Test {
 
   VirtualConsole vc;
   test::TempDir dir;
+  Program program;
 };
 
 TEST_F(ColorActionsTest, GraphColorsWithoutPicturesReportMissingHardware) {
   // With pictures: the graph colour screen shows and Q leaves it.
   vc.key(Key::Enter).type("og");  // Options, Graph colors
   Run();
-  EXPECT_EQ(vc.picture(), &graphics::Graphics());
+  EXPECT_EQ(vc.picture(), &program.graphics.screen());
   vc.key(Key::Enter).type("ogQ");
   Run();
   EXPECT_EQ(vc.picture(), nullptr);
@@ -65,13 +67,13 @@ TEST_F(ColorActionsTest, GraphColorsWithoutPicturesReportMissingHardware) {
   vc.key(Key::Enter).type("og").key(Key::Enter);
   Run();
   EXPECT_EQ(Cells(), afterwards);
-  EXPECT_EQ(schemeInUse, ColorSet);
+  EXPECT_EQ(SchemeInUse(), ColorSet);
 }
 
 TEST_F(ColorActionsTest, ScreenColorsRebuildTheMainScreen) {
   vc.key(Key::Enter).type("os").key(Key::Left).type("W");
   Run();
-  EXPECT_EQ(schemeInUse[TextColor], 15);
+  EXPECT_EQ(SchemeInUse()[TextColor], 15);
   EXPECT_EQ(vc.attrAt(19, 1), 15);  // the status panel in the new colour
   EXPECT_TRUE(Shows(19, "Main File"));
   EXPECT_EQ(dir.read("kelo.sys").substr(0, 8), "15\r\n56\r\n");
@@ -93,7 +95,7 @@ TEST_F(ColorActionsTest, AStartDirectoryWithoutKeloSysGoesOnWithTheDefaults) {
 
   vc.key(Key::Enter).key(Key::Enter);
   Run();
-  EXPECT_EQ(schemeInUse, ColorSet);
+  EXPECT_EQ(SchemeInUse(), ColorSet);
   EXPECT_TRUE(Shows(19, "Main File"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "kelo.sys"));
 }

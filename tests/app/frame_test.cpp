@@ -51,7 +51,7 @@ constexpr const char* kMenuFile =
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     dir.write("kelo.MNI", kMenuFile);
   }
 
@@ -62,6 +62,7 @@ class FrameTest : public ::testing::Test {
       exitCode = RunKelo();
       return true;
     } catch (const ScriptExhausted&) {
+      vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
       return false;
     }
   }
@@ -118,10 +119,10 @@ Y-Reversed         True                          │  F9 : Reverse Y            
 Aquifer            None                          │  F10: Quit                  │
                                                  └─────────────────────────────┘
 )"));
-  EXPECT_EQ(vc.attrAt(3, 3), schemeInUse[MenuBarColor]);  // item 1 selected
-  EXPECT_EQ(vc.attrAt(3, 12), schemeInUse[MenuHighlightCharacter]);  // "H" of Help
+  EXPECT_EQ(vc.attrAt(3, 3), SchemeInUse()[MenuBarColor]);  // item 1 selected
+  EXPECT_EQ(vc.attrAt(3, 12), SchemeInUse()[MenuHighlightCharacter]);  // "H" of Help
   EXPECT_FALSE(vc.page().cursorVisible);
-  EXPECT_EQ(vc.attrAt(19, 1), schemeInUse[TextColor]);
+  EXPECT_EQ(vc.attrAt(19, 1), SchemeInUse()[TextColor]);
 }
 
 TEST_F(FrameTest, EscAtTheTopMenuOnlySoundsTheTone) {
@@ -255,7 +256,7 @@ TEST_F(FrameTest, LettersWithoutAnItemBeep) {
 // character, a long path by its end.
 TEST(StatusPanel, ShowsFileNamesByCharacter) {
   VirtualConsole vc;
-  platform::setConsole(vc);
+  platform::InstallConsole(vc);
   SetUpDisplay();
   struct Case {
     std::string name;
@@ -267,21 +268,21 @@ TEST(StatusPanel, ShowsFileNamesByCharacter) {
       {"/home/user/projects/2026/wells/site.kel", "...ojects/2026/wells/site.kel"},
       {"/home/user/Gr\xC3\xBCnwald/Brunnenfeld/s\xC3\xBC" "d.kel", "...\x81nwald/Brunnenfeld/s\x81" "d.kel"},
   };
+  WellField wellField;
   for (const Case& c : cases) {
     wellField.mainFileName = c.name;
     wellField.graphFileName = c.name;
-    DrawStatusPanel();
+    DrawStatusPanel(wellField);
     EXPECT_EQ(vc.text(19, 20, 29), c.shown + std::string(29 - c.shown.size(), ' ')) << c.name;
     EXPECT_EQ(vc.text(20, 20, 29), c.shown + std::string(29 - c.shown.size(), ' ')) << c.name;
   }
-  wellField.mainFileName = wellField.graphFileName = "None";
 }
 
 // Without a menu file the program ends before the display opens, saying
 // where it looked and how to mend it.
 TEST(FrameStartUp, MissingMenuFileEndsQuietly) {
   VirtualConsole vc;
-  platform::setConsole(vc);
+  platform::InstallConsole(vc);
   test::TempDir dir;
   const std::string data = (dir.path() / "data").string();
   const char* given = std::getenv("KELO_DATA_DIR");

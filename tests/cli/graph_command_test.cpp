@@ -29,19 +29,12 @@ std::unique_ptr<graphics::GraphicsScreen> Plot(const std::string& path, const st
   return g;
 }
 
-GraphColours ColoursOf(const ColorScheme& scheme) {
-  const ColorScheme saved = schemeInUse;
-  schemeInUse = scheme;
-  const GraphColours colours = SchemeGraphColours();
-  schemeInUse = saved;
-  return colours;
-}
+GraphColours ColoursOf(const ColorScheme& scheme) { return SchemeGraphColours(scheme); }
 
 TEST(GraphCommandTest, ThePictureIsTheMenusPlot) {
   kelo::test::TempDir dir;
   dir.write("well.dat", kGraphFile);
   const std::string path = (dir.path() / "well.dat").string();
-  ASSERT_EQ(RegisterGraphicsResources(), 0);
 
   // Without kelo.sys: the default colours.
   // The drawdown axis as F8 first draws it (Y-Reversed True).
@@ -100,7 +93,6 @@ TEST(GraphCommandTest, Refusals) {
 TEST(GraphCommandTest, ThePreviewOfAPrintedGraphIsItsFirstBitPlane) {
   kelo::test::TempDir dir;
   dir.write("well.dat", kGraphFile);
-  ASSERT_EQ(RegisterGraphicsResources(), 0);
   const auto g = Plot((dir.path() / "well.dat").string(), "Printed", false, kPrinterGraphColours);
   const struct {
     int mode;

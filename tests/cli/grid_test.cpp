@@ -127,6 +127,35 @@ TEST(GridTest, TheDefaultExtentCoversTheWellsWithAMargin) {
   EXPECT_EQ(coarse->columns, 26);
 }
 
+TEST(GridTest, AnExtentOfPartCellsIsCoveredToItsEnd) {
+  // The grid has as many cells as cover the extent: a part cell at the
+  // right or top end counts as a whole one.
+  const WellField field = ThreeWells(AquiferType::Confined);
+  const struct {
+    GridExtent extent;
+    double cell;
+    int columns, rows;
+  } cases[] = {
+      {{0, 0, 100, 50}, 10, 10, 5},       // whole cells
+      {{0, 0, 105, 50}, 10, 11, 5},       // half a column more
+      {{0, 0, 100, 50.5}, 10, 10, 6},     // a sliver of a row more
+      {{-7, 3, 93.1, 33}, 10, 11, 3},     // off the origin
+      {{0, 0, 0.5, 0.25}, 10, 1, 1},      // less than one cell
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.extent.xMax) + " x " + std::to_string(c.extent.yMax));
+    std::string message;
+    const auto layout = LayoutGrid(field, c.cell, c.extent, message);
+    ASSERT_TRUE(layout) << message;
+    EXPECT_EQ(layout->columns, c.columns);
+    EXPECT_EQ(layout->rows, c.rows);
+    EXPECT_DOUBLE_EQ(layout->xLower, c.extent.xMin);
+    EXPECT_DOUBLE_EQ(layout->yLower, c.extent.yMin);
+    EXPECT_GE(layout->xLower + layout->columns * layout->cell, c.extent.xMax);
+    EXPECT_GE(layout->yLower + layout->rows * layout->cell, c.extent.yMax);
+  }
+}
+
 TEST(GridTest, Refusals) {
   WellField field = ThreeWells(AquiferType::Confined);
   std::string message;

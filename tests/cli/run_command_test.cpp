@@ -56,6 +56,27 @@ TEST(RunCommandTest, WritesTheBytesOfTheMenusWriters) {
   EXPECT_EQ(dir.read("one.xyz"), xyz.text);
 }
 
+TEST(RunCommandTest, TheElevationRangeHoldsItsBounds) {
+  kelo::test::TempDir dir;
+  const WellField one = SaveProject(dir, "one.kel", SmallField(1));
+  for (int elevation : {0, 32767}) {
+    SCOPED_TRACE(elevation);
+    StringSink xyz;
+    ASSERT_EQ(WriteXyzFile(one, 1, elevation, xyz), RunEnd::Completed);
+    const Outcome o = Kelo({"run", "one.kel", "--xyz", "-", "--elevation", std::to_string(elevation)});
+    EXPECT_EQ(o.code, kExitSuccess) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, xyz.text);
+  }
+  for (const char* elevation : {"-1", "32768"}) {
+    SCOPED_TRACE(elevation);
+    const Outcome o = Kelo({"run", "one.kel", "--xyz", "-", "--elevation", elevation});
+    EXPECT_EQ(o.code, kExitUsage);
+    EXPECT_EQ(o.err.rfind(std::string("kelo: --elevation: Value ") + elevation + " not in range", 0), 0u) << o.err;
+    EXPECT_EQ(o.out, "");
+  }
+}
+
 TEST(RunCommandTest, XyzFileOfAnyTimeStep) {
   kelo::test::TempDir dir;
   const WellField five = SaveProject(dir, "five.kel", SmallField(5));

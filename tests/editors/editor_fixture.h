@@ -22,10 +22,10 @@ namespace kelo::test {
 class EditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     ResetWellFieldData(wellField);
-    LastFieldExit = 0;
-    SearchPattern.clear();
+    fieldExit = 0;
+    searchPattern.clear();
     menu_ = LoadMenuFile(std::string(KELO_DATA_SOURCE_DIR) + "/kelo.MNI");
     ASSERT_TRUE(menu_);
   }
@@ -43,7 +43,7 @@ class EditorTest : public ::testing::Test {
   bool Run(Editor editor, ActionCode code, std::string_view keys) {
     TypeKeys(vc, keys);
     try {
-      editor(Form(code));
+      editor(Form(code), editing);
       exhausted_ = false;
     } catch (const platform::ScriptExhausted&) {
       exhausted_ = true;
@@ -62,6 +62,11 @@ class EditorTest : public ::testing::Test {
   bool Contains(int row, std::string_view text) const { return Text(row, 1, 80).find(text) != std::string::npos; }
 
   platform::VirtualConsole vc;
+  // What the editors work on.
+  WellField wellField;
+  std::string searchPattern;
+  std::uint8_t fieldExit = 0;
+  EditorContext editing{wellField, searchPattern, fieldExit};
 
  private:
   static PickList* Find(Menu& menu, ActionCode code) {

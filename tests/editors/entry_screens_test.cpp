@@ -28,7 +28,7 @@ constexpr int kUnconfinedColumn = 11 + 40;  // unconfined: inside from column 12
 class EntryScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     std::filesystem::copy_file(std::filesystem::path(KELO_DATA_SOURCE_DIR) / "kelo.MNI", dir.path() / "kelo.MNI");
   }
 
@@ -37,13 +37,16 @@ class EntryScreensTest : public ::testing::Test {
   void Run(std::string_view keys) {
     test::TypeKeys(vc, "<Enter>");
     test::TypeKeys(vc, keys);
-    EXPECT_THROW(RunKelo(), ScriptExhausted) << keys;
+    EXPECT_THROW(RunKelo(program), ScriptExhausted) << keys;
+    vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
   }
 
   std::string ErrorRow() const { return vc.rowText(13); }
 
   VirtualConsole vc;
   test::TempDir dir;
+  Program program;
+  const WellField& wellField = program.wellField;
 };
 
 TEST_F(EntryScreensTest, DaysAndMinutesKeptInStep) {
@@ -52,7 +55,7 @@ TEST_F(EntryScreensTest, DaysAndMinutesKeptInStep) {
   EXPECT_EQ(vc.text(14, kStepsColumn, 9), "        1");
   EXPECT_EQ(vc.text(15, kStepsColumn, 9), "   1.0000");
   EXPECT_EQ(vc.text(16, kStepsColumn, 20), "             1440.00");
-  EXPECT_EQ(vc.attrAt(16, kStepsColumn + 19), schemeInUse[MenuColor]);
+  EXPECT_EQ(vc.attrAt(16, kStepsColumn + 19), SchemeInUse()[MenuColor]);
 
   Run("std2<Enter>");
   EXPECT_EQ(vc.text(15, kStepsColumn, 9), "   2.0000");

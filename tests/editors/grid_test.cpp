@@ -30,7 +30,7 @@ class GridTest : public test::EditorTest {
 
 TEST_F(GridTest, CellsNumberedAlongXFirst) {
   wellField.grid = GridSpec{3, 2, 100, 50, 1000, 2000};
-  ASSERT_TRUE(GenerateGrid());
+  ASSERT_TRUE(GenerateGrid(wellField));
   EXPECT_EQ(wellField.observationPointCount, 6);
   EXPECT_EQ(wellField.observationLayout, ObservationLayout::Grid);
   const double expected[6][2] = {{1000, 2000}, {1100, 2000}, {1200, 2000}, {1000, 2050}, {1100, 2050}, {1200, 2050}};
@@ -53,7 +53,7 @@ TEST_F(GridTest, AtMost2000Cells) {
     SetUp();
     Typed(5);
     wellField.grid = GridSpec{c.columns, c.rows, 1, 1, 0, 0};
-    EXPECT_EQ(GenerateGrid(), c.generated);
+    EXPECT_EQ(GenerateGrid(wellField), c.generated);
     if (c.generated) {
       EXPECT_EQ(wellField.observationPointCount, 2000);
       const ObservationPoint& last = wellField.observationPoint(2000);
@@ -95,6 +95,23 @@ TEST_F(GridTest, LeavingTheScreenGeneratesTheGrid) {
   EXPECT_EQ(wellField.observationPointCount, 2);
   EXPECT_EQ(wellField.observationLayout, ObservationLayout::Random);
   EXPECT_EQ(vc.page().cells, before.cells);
+}
+
+TEST_F(GridTest, LeavingWithAHalfDefinedGridKeepsTheTypedPoints) {
+  // Columns without rows, or rows without columns, is no grid: the typed
+  // points stay as they are.
+  const GridSpec halfDefined[] = {{3, 0, 100, 50, 0, 0}, {0, 4, 100, 50, 0, 0}};
+  for (const GridSpec& grid : halfDefined) {
+    SCOPED_TRACE(std::to_string(grid.columns) + " x " + std::to_string(grid.rows));
+    SetUp();
+    Typed(5);
+    wellField.grid = grid;
+    EXPECT_TRUE(RunGrid("<Esc>"));
+    EXPECT_EQ(wellField.observationPointCount, 5);
+    EXPECT_EQ(wellField.observationPoint(1).name, "T1");
+    EXPECT_EQ(wellField.observationPoint(5).name, "T5");
+    EXPECT_EQ(wellField.observationLayout, ObservationLayout::Random);
+  }
 }
 
 // Typed points (read from a project, or typed since the grid was deleted)

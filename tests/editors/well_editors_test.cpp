@@ -58,7 +58,7 @@ class WellEditorsTest : public test::EditorTest {
   std::string ListName(int row, int column) const { return Trimmed(Text(kFirstListRow - 1 + row, column, 10)); }
   int HighlightRow(int column) const {
     for (int r = 1; r <= 10; ++r) {
-      if (AttrAt(kFirstListRow - 1 + r, column) == schemeInUse[MenuHighlightCharacter]) return r;
+      if (AttrAt(kFirstListRow - 1 + r, column) == SchemeInUse()[MenuHighlightCharacter]) return r;
     }
     return 0;
   }
@@ -412,7 +412,7 @@ TEST_F(WellEditorsTest, FieldExitBytes) {
   EXPECT_DOUBLE_EQ(wellField.pumpingWell(1).x, 56);
   EXPECT_DOUBLE_EQ(wellField.pumpingWell(1).y, 7);
   EXPECT_DOUBLE_EQ(wellField.pumpingWell(1).discharge, 8);
-  EXPECT_EQ(LastFieldExit, 1);
+  EXPECT_EQ(fieldExit, 1);
 }
 
 TEST_F(WellEditorsTest, WhichExitByteEachNumberFieldUses) {
@@ -487,7 +487,7 @@ TEST_F(WellEditorsTest, StatusValuesAreBlankedWideEnough) {
 
 TEST_F(WellEditorsTest, TheFullListOf2000PointsPagesAndSearches) {
   wellField.grid = GridSpec{40, 50, 10, 10, 0, 0};
-  ASSERT_TRUE(GenerateGrid());
+  ASSERT_TRUE(GenerateGrid(wellField));
   EXPECT_FALSE(RunPoints("<End>"));
   EXPECT_EQ(ListName(1, kObservationNameColumn), "Grid# 1991");
   EXPECT_EQ(ListName(10, kObservationNameColumn), "Grid# 2000");
@@ -507,7 +507,7 @@ TEST_F(WellEditorsTest, TheFullListOf2000PointsPagesAndSearches) {
 TEST_F(WellEditorsTest, ObservationDeletesAndTheLayout) {
   // A single delete keeps the layout; deleting all makes it Unset.
   wellField.grid = GridSpec{2, 2, 10, 10, 0, 0};
-  ASSERT_TRUE(GenerateGrid());
+  ASSERT_TRUE(GenerateGrid(wellField));
   EXPECT_TRUE(RunPoints("<Down>dy<Esc>"));
   EXPECT_EQ(wellField.observationPointCount, 3);
   EXPECT_EQ(wellField.observationPoint(2).name, "Grid# 3");
@@ -521,9 +521,9 @@ TEST_F(WellEditorsTest, ObservationDeletesAndTheLayout) {
 
 TEST_F(WellEditorsTest, AddingBehindASmallerGridOffersTheCellLeftInTheSlot) {
   wellField.grid = GridSpec{3, 1, 10, 10, 0, 0};
-  ASSERT_TRUE(GenerateGrid());
+  ASSERT_TRUE(GenerateGrid(wellField));
   wellField.grid = GridSpec{1, 1, 10, 10, 0, 0};
-  ASSERT_TRUE(GenerateGrid());
+  ASSERT_TRUE(GenerateGrid(wellField));
   EXPECT_FALSE(RunPoints("a"));
   EXPECT_EQ(Text(11, 54, 7), "Grid# 2");
   EXPECT_EQ(Text(12, 54, 10), "     10.00");

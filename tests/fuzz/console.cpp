@@ -7,7 +7,7 @@ namespace kelo::fuzz {
 platform::VirtualConsole& Console() {
   static platform::VirtualConsole* console = [] {
     auto* vc = new platform::VirtualConsole;
-    platform::setConsole(*vc);
+    platform::InstallConsole(*vc);
     SetUpDisplay();
     return vc;
   }();

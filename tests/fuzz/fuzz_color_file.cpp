@@ -10,10 +10,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kelo::platform::VirtualConsole& console = kelo::fuzz::Console();
-  kelo::colorConfigPath = kelo::fuzz::WriteScratchFile("kelo.sys", data, size);
+  kelo::ColorConfig config;
+  config.path = kelo::fuzz::WriteScratchFile("kelo.sys", data, size);
   console.key(kelo::Key::Enter);  // for a notice, should one come up
   try {
-    kelo::LoadColorConfiguration();
+    kelo::LoadColorConfiguration(config);
   } catch (const kelo::platform::ScriptExhausted&) {
   }
   kelo::fuzz::DiscardKeys(console);

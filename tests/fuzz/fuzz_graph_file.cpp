@@ -17,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kelo;
   static platform::VirtualConsole& console = []() -> platform::VirtualConsole& {
     platform::VirtualConsole& vc = fuzz::Console();
-    if (graphics::RegisterFont(graphics::BuiltInSmallFont()) < 0) __builtin_trap();
     return vc;
   }();
   static auto screen = std::make_unique<graphics::GraphicsScreen>();
+  GraphData graphData;
   std::string name = fuzz::WriteScratchFile("graph.dat", data, size);
   console.key(Key::Enter);  // for a message, should one come up
   // Small limits reach the out-of-memory cases too.
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size % 7 == 0) limits.records = 3;
   if (size % 11 == 0) limits.bytes = 64;
   try {
-    ReadPickedGraphFile(false, name, "before.dat", limits);
+    ReadPickedGraphFile(graphData, false, name, "before.dat", limits);
   } catch (const platform::ScriptExhausted&) {
   }
   fuzz::DiscardKeys(console);
@@ -38,6 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (graphData.maxDrawdown <= 0 || graphData.records.empty()) __builtin_trap();
   PlotGraph(*screen, graphData, "fuzz", size % 2 == 0, kPrinterGraphColours);
-  ReleaseGraphData();
   return 0;
 }

@@ -20,13 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return vc;
   }();
   kelo::fuzz::WriteScratchFile("fuzz.kel", data, size);
-  kelo::ResetWellFieldData(kelo::wellField);
+  kelo::WellField field;
   const auto before = console.page().cells;
   for (char c : std::string_view("fuzz")) console.key(kelo::CharKey(c));
   console.key(kelo::Key::Enter);
   console.key(kelo::Key::Enter);  // for a refusal's message box
   try {
-    kelo::LoadProject();
+    kelo::LoadProject(field);
   } catch (const kelo::platform::ScriptExhausted&) {
     std::abort();  // the dialog wanted more than a name and one key
   }

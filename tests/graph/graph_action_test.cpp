@@ -21,20 +21,27 @@ class GraphActionTest : public GraphScreenTest {
   void SetUp() override {
     GraphScreenTest::SetUp();
     if (HasFatalFailure()) return;
-    WriteAt("the text screen", 5, 10, 0x1e);
+    WriteAt({5, 10}, 0x1e, "the text screen");
   }
   void Load() { LoadGraph("g.dat", "1 1\n2 3\n"); }
   bool TextScreenIntact() const { return console.text(5, 10, 15) == "the text screen" && console.attrAt(5, 10) == 0x1e; }
+
+  GraphContext Context() { return {graph, library, printerDevice, fileName, yReversed, fieldExit}; }
 
   std::string fileName = "g.dat";
   bool yReversed = true;
 };
 
+using Kind = GraphCommand::Kind;
+
 TEST_F(GraphActionTest, WithoutAGraphThePlotAndPrintCodesOnlySaySo) {
-  for (int code = 23; code <= 28; ++code) {
+  const GraphCommand commands[] = {{Kind::Show}, {Kind::Print, 1}, {Kind::Print, 2},
+                                   {Kind::Print, 3}, {Kind::Print, 4}, {Kind::Print, 6}};
+  for (const GraphCommand& command : commands) {
+    const int code = command.kind == Kind::Show ? 0 : command.bitImageMode;
     console.pages.clear();
     TypeKeys(console, " ");
-    GraphAction(static_cast<ActionCode>(code), fileName, yReversed);
+    GraphAction(command, Context());
     ASSERT_EQ(console.pages.size(), 1u) << code;  // one key: the message's, no title asked
     const std::string& page = console.pages[0];
     EXPECT_NE(page.substr(17 * 81, 81).find("No File Selected!  Use the files command to select a file"),
@@ -48,7 +55,7 @@ TEST_F(GraphActionTest, WithoutAGraphThePlotAndPrintCodesOnlySaySo) {
 TEST_F(GraphActionTest, ShowingTheGraphAsksTheTitleShowsThePictureAndRestoresTheScreen) {
   Load();
   TypeKeys(console, "Pump test<Enter>x");
-  GraphAction(23, fileName, yReversed);
+  GraphAction({Kind::Show}, Context());
   EXPECT_EQ(graphTitle, "Pump test");
   ASSERT_GE(console.pages.size(), 2u);
   // The title box on rows 13 to 15.
@@ -58,13 +65,13 @@ TEST_F(GraphActionTest, ShowingTheGraphAsksTheTitleShowsThePictureAndRestoresThe
   EXPECT_TRUE(console.pictures.back());
   EXPECT_FALSE(console.pictures.front());
   EXPECT_EQ(console.pendingKeys(), 0u);
-  EXPECT_FALSE(graphics::GraphicsOpen());
+  EXPECT_FALSE(library.isOpen());
   EXPECT_EQ(console.picture(), nullptr);
   EXPECT_TRUE(TextScreenIntact());
 
   // Esc in the title keeps the old one and still plots.
   TypeKeys(console, "<Esc>x");
-  GraphAction(23, fileName, yReversed);
+  GraphAction({Kind::Show}, Context());
   EXPECT_EQ(graphTitle, "Pump test");
   EXPECT_EQ(console.pendingKeys(), 0u);
   EXPECT_TRUE(TextScreenIntact());
@@ -74,7 +81,7 @@ TEST_F(GraphActionTest, WithoutGraphicsHardwareTheMessageThenOneMoreKey) {
   Load();
   console.setCanShowPictures(false);
   TypeKeys(console, "<Enter> x");
-  GraphAction(23, fileName, yReversed);
+  GraphAction({Kind::Show}, Context());
   EXPECT_EQ(console.pendingKeys(), 0u);
   ASSERT_EQ(console.pages.size(), 3u);  // title, message, the blanked screen
   EXPECT_NE(console.pages[1].substr(11 * 81, 81).find("No Graphics Hardware Detected  "), std::string::npos);
@@ -84,14 +91,14 @@ TEST_F(GraphActionTest, WithoutGraphicsHardwareTheMessageThenOneMoreKey) {
   EXPECT_TRUE(TextScreenIntact());
 }
 
-TEST_F(GraphActionTest, CodeTwentyNineTurnsTheAxisRoundAndOthersDoNothing) {
+TEST_F(GraphActionTest, ReverseTurnsTheAxisRoundAndNothingDoesNothing) {
   Load();
-  GraphAction(29, fileName, yReversed);
+  GraphAction({Kind::ReverseY}, Context());
   EXPECT_FALSE(yReversed);
-  GraphAction(29, fileName, yReversed);
+  GraphAction({Kind::ReverseY}, Context());
   EXPECT_TRUE(yReversed);
-  for (int code : {21, 22, 34, 35}) {
-    GraphAction(static_cast<ActionCode>(code), fileName, yReversed);
+  for (int i = 0; i < 2; ++i) {
+    GraphAction({Kind::Nothing}, Context());
     EXPECT_TRUE(yReversed);
     EXPECT_EQ(fileName, "g.dat");
     EXPECT_TRUE(graphData.loaded);

@@ -166,18 +166,19 @@ TEST(GraphFileReader, StateAfterEachOutcome) {
   for (const Case& c : cases) {
     TempDir dir;
     RecordingConsole vc;
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
     platform::TextReader earlier;
     earlier.openText("old.dat", "5 6\n7 8");
     std::string name = "old.dat";
-    LoadGraphData(earlier, name, name);
+    GraphData graphData;
+    LoadGraphData(graphData, earlier, name, name);
     ASSERT_TRUE(graphData.loaded);
 
     const std::string savedName = name;
     std::string picked = c.cancelled ? "" : c.file ? dir.write(c.file, c.content).string() : "missing.dat";
     vc.type(" ");  // the key for a message
-    ReadPickedGraphFile(c.cancelled, picked, savedName, {4, 100});  // four records, 100 bytes
+    ReadPickedGraphFile(graphData, c.cancelled, picked, savedName, {4, 100});  // four records, 100 bytes
     EXPECT_EQ(graphData.loaded, c.loaded) << c.what;
     EXPECT_EQ(picked == savedName, !c.newName) << c.what << ": " << picked;
     EXPECT_EQ(graphData.records.size(), c.records) << c.what;
@@ -190,7 +191,6 @@ TEST(GraphFileReader, StateAfterEachOutcome) {
     } else {
       EXPECT_EQ(vc.pendingKeys(), 1u) << c.what;
     }
-    ReleaseGraphData();
   }
 }
 

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "graph/graph_data.h"
+#include "graph/graph_state.h"
+#include "graph/plot.h"
+#include "printer/printer.h"
 #include "graph/resources.h"
 #include "graphics/graphics.h"
 #include "platform/text_reader.h"
@@ -20,14 +23,14 @@ namespace kelo::test {
 class GraphScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(console);
+    platform::InstallConsole(console);
     SetUpDisplay();
-    graphics::ForgetGraphicsRegistrations();
-    ASSERT_EQ(RegisterGraphicsResources(), 0);
+    library.forgetRegistrations();
+    ASSERT_EQ(RegisterGraphicsResources(library), 0);
   }
   void TearDown() override {
-    graphics::CloseGraphics();
-    ReleaseGraphData();
+    library.close();
+    ReleaseGraphData(graphData);
     graphTitle.clear();
   }
   // The graph read from a file `name` holding `text`, as the file command
@@ -36,11 +39,18 @@ class GraphScreenTest : public ::testing::Test {
     platform::TextReader file;
     file.openText(name, text);
     std::string graphName = name;
-    LoadGraphData(file, graphName, graphName);
+    LoadGraphData(graphData, file, graphName, graphName);
     ASSERT_TRUE(graphData.loaded);
   }
 
   RecordingConsole console;
+  graphics::GraphicsLibrary library;
+  // What the graph commands work on, under the names the program gave them.
+  GraphState graph;
+  GraphData& graphData = graph.data;
+  std::string& graphTitle = graph.title;
+  PrinterDevice printerDevice;
+  std::uint8_t fieldExit = 0;
 };
 
 }  // namespace kelo::test

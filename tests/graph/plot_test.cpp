@@ -47,10 +47,6 @@ GraphData Rising() {
 
 class PlotTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    graphics::ForgetGraphicsRegistrations();
-    ASSERT_GE(graphics::RegisterFont(graphics::BuiltInSmallFont()), 0);
-  }
   std::unique_ptr<GraphicsScreen> Plot(const GraphData& data, bool yReversed, std::string_view title = "") {
     auto g = std::make_unique<GraphicsScreen>();
     g->setColour(9);

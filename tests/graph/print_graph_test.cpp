@@ -26,7 +26,7 @@ namespace {
 using graphics::GraphicsScreen;
 using Bands = std::vector<std::string>;  // the data bytes of each band
 
-constexpr int kCodes[] = {24, 25, 26, 27, 28};
+constexpr int kModes[] = {1, 2, 3, 4, 6};  // the five densities
 
 // Splits our screen image into its bands, checking the bytes around them:
 // ESC "3" 24 first, per band the command of the mode, 640 bytes and LF,
@@ -110,12 +110,12 @@ TEST_F(PrintTest, BandsInEveryDensityMatchAnIndependentEncoder) {
   PlotGraph(*g, graphData, "Small", true, kPrinterGraphColours);
   const Bands reference = ReferenceBands(*g, dir.path().string());
   ASSERT_EQ(reference.size(), 60u);
-  for (int code : kCodes) {
-    SCOPED_TRACE(code);
+  for (int mode : kModes) {
+    SCOPED_TRACE(mode);
     std::string image;
-    AppendScreenImage(*g, BitImageMode(code), image);
-    EXPECT_EQ(image.size(), 3 + 60 * ((code == 24 ? 4 : 5) + 640 + 1) + 2);
-    const Bands ours = OurBands(image, BitImageMode(code));
+    AppendScreenImage(*g, mode, image);
+    EXPECT_EQ(image.size(), 3 + 60 * ((mode == 1 ? 4 : 5) + 640 + 1) + 2);
+    const Bands ours = OurBands(image, mode);
     ASSERT_EQ(ours.size(), 60u);
     for (std::size_t b = 0; b < ours.size(); ++b) EXPECT_EQ(ours[b], reference[b]) << "band " << b;
   }
@@ -135,20 +135,19 @@ TEST_F(PrintTest, PinsFollowRowsAndOnlyOddColoursPrint) {
   EXPECT_EQ(static_cast<unsigned char>(bands[0][1]), 1);
   EXPECT_EQ(static_cast<unsigned char>(bands[0][2]), 0);
   EXPECT_EQ(static_cast<unsigned char>(bands[59][639]), 1);
-  EXPECT_EQ(BitImageMode(23), 0);
 }
 
 TEST_F(PrintTest, HeaderImageAndStatusGoToTheSpoolInOrder) {
   LoadSmallGraph();
   graphTitle = std::string(60, 'T');
-  printVersionText = "3.2";
+  graph.versionText = "3.2";
   for (bool pictures : {true, false}) {
     SCOPED_TRACE(pictures ? "a terminal with pictures" : "a terminal without pictures");
     console.setCanShowPictures(pictures);
     std::filesystem::remove(dir.path() / "kelo.prn");
-    OpenPrinterDevice(dir.path().string());
-    PrintGraph(28, "/data/run.dat", false);
-    EXPECT_FALSE(graphics::GraphicsOpen());
+    OpenPrinterDevice(printerDevice, dir.path().string());
+    PrintGraph(graph, library, printerDevice, 6, "/data/run.dat", false);
+    EXPECT_FALSE(library.isOpen());
     const std::string spool = dir.read("kelo.prn");
     const std::string header = std::string("\x1b@\x1bG\x1b\x0f", 6) + std::string(95, ' ') +
                                "              KELO Ver 3.2\r\n\r\n\x12\x1b\x0e         Time DrawDown Analysis\r\n"
@@ -173,24 +172,24 @@ TEST_F(PrintTest, HeaderImageAndStatusGoToTheSpoolInOrder) {
 // next graph goes to a new kelo.prn, never into the file that was open.
 TEST_F(PrintTest, ASpoolMovedAwayOrRemovedIsMadeAnew) {
   LoadSmallGraph();
-  OpenPrinterDevice(dir.path().string());
-  PrintGraph(24, "x.dat", false);
+  OpenPrinterDevice(printerDevice, dir.path().string());
+  PrintGraph(graph, library, printerDevice, 1, "x.dat", false);
   const std::string first = dir.read("kelo.prn");
   ASSERT_EQ(first.substr(0, 2), "\x1b@");
   std::filesystem::rename(dir.path() / "kelo.prn", dir.path() / "sent.prn");
-  PrintGraph(24, "x.dat", false);
+  PrintGraph(graph, library, printerDevice, 1, "x.dat", false);
   EXPECT_EQ(dir.read("sent.prn"), first);
   EXPECT_EQ(dir.read("kelo.prn").size(), first.size());
   std::filesystem::remove(dir.path() / "kelo.prn");
-  PrintGraph(24, "x.dat", false);
+  PrintGraph(graph, library, printerDevice, 1, "x.dat", false);
   EXPECT_EQ(dir.read("kelo.prn").size(), first.size());
   EXPECT_EQ(dir.read("sent.prn"), first);
 }
 
 TEST_F(PrintTest, AnEmptyTitleIsFortyBlanks) {
   LoadSmallGraph();
-  OpenPrinterDevice(dir.path().string());
-  PrintGraphHeader();
+  OpenPrinterDevice(printerDevice, dir.path().string());
+  PrintGraphHeader(graph, printerDevice);
   EXPECT_NE(dir.read("kelo.prn").find("of\r\n" + std::string(40, ' ') + "\r\n\r\n\r\n\r\nDate: "), std::string::npos);
 }
 
@@ -198,7 +197,7 @@ TEST_F(PrintTest, APrinterThatTakesNothingCanBeFixedOrAbandoned) {
   // The spool's name is taken by a directory: it cannot be opened.
   std::filesystem::create_directory(dir.path() / "kelo.prn");
   TypeKeys(console, "<Enter><Esc>");
-  EXPECT_FALSE(CheckPrinter());
+  EXPECT_FALSE(CheckPrinter(printerDevice));
   ASSERT_EQ(console.pages.size(), 2u);
   for (const std::string& page : console.pages) {
     EXPECT_EQ(page.substr(0, 54), "ERROR Please Check Printer, Press Return When Finished");
@@ -212,7 +211,7 @@ TEST_F(PrintTest, APrinterThatTakesNothingCanBeFixedOrAbandoned) {
 
   // Fixed between two tries: the next one opens the spool anew.
   std::filesystem::remove(dir.path() / "kelo.prn");
-  EXPECT_TRUE(CheckPrinter());
+  EXPECT_TRUE(CheckPrinter(printerDevice));
   EXPECT_EQ(dir.read("kelo.prn"), "\x1b@");
 
   // Abandoned: the print sends nothing at all.
@@ -221,22 +220,22 @@ TEST_F(PrintTest, APrinterThatTakesNothingCanBeFixedOrAbandoned) {
   std::filesystem::remove(dir.path() / "kelo.prn");
   std::filesystem::create_directory(dir.path() / "kelo.prn");
   TypeKeys(console, "<Esc>");
-  PrintGraph(24, "x.dat", true);
-  EXPECT_FALSE(graphics::GraphicsOpen());
+  PrintGraph(graph, library, printerDevice, 1, "x.dat", true);
+  EXPECT_FALSE(library.isOpen());
   EXPECT_EQ(console.pendingKeys(), 0u);
 }
 
 TEST_F(PrintTest, APrintThatTheSpoolStopsTakingSaysSoAtTheEnd) {
   LoadSmallGraph();
-  OpenPrinterDevice(dir.path().string());
+  OpenPrinterDevice(printerDevice, dir.path().string());
   {
     // The spool takes the check and the header, then the disk is full.
     FileSizeLimit limit(4096);
     ASSERT_TRUE(limit.set());
     TypeKeys(console, " ");
-    PrintGraph(26, "x.dat", true);
+    PrintGraph(graph, library, printerDevice, 3, "x.dat", true);
   }
-  EXPECT_FALSE(graphics::GraphicsOpen());
+  EXPECT_FALSE(library.isOpen());
   EXPECT_EQ(console.pendingKeys(), 0u);
   ASSERT_EQ(console.pages.size(), 1u);
   const std::string row = console.pages[0].substr(11 * 81, 81);
@@ -253,7 +252,7 @@ TEST_F(PrintTest, ThePrinterMessagesStayInsideTheBlankedScreen) {
   ScopedWindow blank(FrameStyle::SingleFrame, 0, 0, "", 1, 1, 80, 25);
   const std::string frameRow2 = console.text(2, 80, 1), frameRow3 = console.text(3, 1, 1);
   TypeKeys(console, "<Enter><Esc>");
-  EXPECT_FALSE(CheckPrinter());
+  EXPECT_FALSE(CheckPrinter(printerDevice));
   ASSERT_EQ(console.pages.size(), 2u);
   for (const std::string& page : console.pages) {
     EXPECT_EQ(page.substr(81 + 1, 54), "ERROR Please Check Printer, Press Return When Finished");

@@ -14,20 +14,21 @@ namespace {
 class GraphicsResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(console);
-    graphics::ForgetGraphicsRegistrations();
+    platform::InstallConsole(console);
+    library.forgetRegistrations();
   }
-  void TearDown() override { graphics::CloseGraphics(); }
+  void TearDown() override { library.close(); }
   platform::VirtualConsole console;
+  graphics::GraphicsLibrary library;
 };
 
 TEST_F(GraphicsResourcesTest, AllRegisteredTheGraphicsScreenAndSmallFontWork) {
   std::ostringstream out;
-  EXPECT_EQ(RegisterGraphicsResources(out), 0);
+  EXPECT_EQ(RegisterGraphicsResources(library, out), 0);
   EXPECT_EQ(out.str(), "");
   int driver = graphics::kDetectAdapter, mode = 0;
-  ASSERT_EQ(graphics::OpenGraphics(driver, mode), graphics::GraphicsResult::Ok);
-  EXPECT_EQ(graphics::Graphics().setTextStyle(graphics::kSmallFontNumber, graphics::TextDirection::Horizontal, 4),
+  ASSERT_EQ(library.open(driver, mode), graphics::GraphicsResult::Ok);
+  EXPECT_EQ(library.screen().setTextStyle(graphics::kSmallFontNumber, graphics::TextDirection::Horizontal, 4),
             graphics::GraphicsResult::Ok);
 }
 
@@ -45,16 +46,16 @@ TEST_F(GraphicsResourcesTest, AnIncompleteResourceEndsWithItsNameAndMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.resource);
-    graphics::ForgetGraphicsRegistrations();
+    library.forgetRegistrations();
     std::ostringstream out;
-    EXPECT_EQ(RegisterGraphicsResources(DamagedGraphicsResources(c.resource), out), 1);
+    EXPECT_EQ(RegisterGraphicsResources(library, DamagedGraphicsResources(c.resource), out), 1);
     EXPECT_EQ(out.str(), c.output);
     // Registration stops at the failure.
     int driver = graphics::kDetectAdapter, mode = 0;
-    EXPECT_EQ(graphics::OpenGraphics(driver, mode) == graphics::GraphicsResult::Ok, c.screenOpens);
-    EXPECT_EQ(graphics::Graphics().setTextStyle(graphics::kSmallFontNumber, graphics::TextDirection::Horizontal, 4),
+    EXPECT_EQ(library.open(driver, mode) == graphics::GraphicsResult::Ok, c.screenOpens);
+    EXPECT_EQ(library.screen().setTextStyle(graphics::kSmallFontNumber, graphics::TextDirection::Horizontal, 4),
               graphics::GraphicsResult::FontNotRegistered);
-    graphics::CloseGraphics();
+    library.close();
   }
 }
 

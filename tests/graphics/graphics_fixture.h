@@ -18,18 +18,19 @@ namespace kelo::test {
 class GraphicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(console);
-    graphics::ForgetGraphicsRegistrations();
-    ASSERT_GE(graphics::RegisterDriver(graphics::BuiltInEgaVgaDriver()), 0);
-    ASSERT_GE(graphics::RegisterFont(graphics::BuiltInSmallFont()), 0);
+    platform::InstallConsole(console);
+    library.forgetRegistrations();
+    ASSERT_GE(library.registerDriver(graphics::BuiltInEgaVgaDriver()), 0);
+    ASSERT_GE(library.registerFont(graphics::BuiltInSmallFont()), 0);
     int driver = graphics::kDetectAdapter, mode = 0;
-    ASSERT_EQ(graphics::OpenGraphics(driver, mode), graphics::GraphicsResult::Ok);
+    ASSERT_EQ(library.open(driver, mode), graphics::GraphicsResult::Ok);
   }
-  void TearDown() override { graphics::CloseGraphics(); }
+  void TearDown() override { library.close(); }
 
-  graphics::GraphicsScreen& screen() { return graphics::Graphics(); }
+  graphics::GraphicsScreen& screen() { return library.screen(); }
 
   platform::VirtualConsole console;
+  graphics::GraphicsLibrary library;
 };
 
 using Pixel = std::pair<int, int>;  // x, y

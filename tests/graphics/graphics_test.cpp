@@ -23,16 +23,16 @@ TEST_F(GraphicsTest, OpeningDetectsVgaShowsThePictureAndRestoresTheDefaults) {
   screen().setTextStyle(graphics::kSmallFontNumber, TextDirection::Vertical, 4);
   screen().setTextJustify(HorizontalJustify::Centre, VerticalJustify::Bottom);
   screen().line(0, 0, 639, 479);
-  graphics::CloseGraphics();
+  library.close();
   EXPECT_EQ(console.picture(), nullptr);
-  EXPECT_FALSE(graphics::GraphicsOpen());
+  EXPECT_FALSE(library.isOpen());
 
   int driver = graphics::kDetectAdapter, mode = -1;
-  ASSERT_EQ(graphics::OpenGraphics(driver, mode), GraphicsResult::Ok);
-  EXPECT_EQ(graphics::LastGraphicsResult(), GraphicsResult::Ok);
+  ASSERT_EQ(library.open(driver, mode), GraphicsResult::Ok);
+  EXPECT_EQ(library.lastResult(), GraphicsResult::Ok);
   EXPECT_EQ(driver, graphics::kVgaAdapter);
   EXPECT_EQ(mode, graphics::kVgaHighMode);
-  EXPECT_TRUE(graphics::GraphicsOpen());
+  EXPECT_TRUE(library.isOpen());
   EXPECT_EQ(console.picture(), &screen());
 
   const graphics::GraphicsScreen& s = screen();
@@ -57,7 +57,8 @@ TEST_F(GraphicsTest, OpeningDetectsVgaShowsThePictureAndRestoresTheDefaults) {
 
 TEST(GraphicsOpening, FailsWithoutPicturesOrDriverAndWithWrongRequests) {
   platform::VirtualConsole console;
-  platform::setConsole(console);
+  platform::InstallConsole(console);
+  graphics::GraphicsLibrary library;
   struct Case {
     const char* what;
     bool canShowPictures;
@@ -75,22 +76,22 @@ TEST(GraphicsOpening, FailsWithoutPicturesOrDriverAndWithWrongRequests) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     console.setCanShowPictures(c.canShowPictures);
-    graphics::ForgetGraphicsRegistrations();
-    graphics::RegisterDriver(graphics::BuiltInCgaDriver());
-    graphics::RegisterDriver(graphics::BuiltInHerculesDriver());
-    if (c.egaVgaRegistered) graphics::RegisterDriver(graphics::BuiltInEgaVgaDriver());
+    library.forgetRegistrations();
+    library.registerDriver(graphics::BuiltInCgaDriver());
+    library.registerDriver(graphics::BuiltInHerculesDriver());
+    if (c.egaVgaRegistered) library.registerDriver(graphics::BuiltInEgaVgaDriver());
     int driver = c.driver, mode = c.mode;
-    EXPECT_EQ(graphics::OpenGraphics(driver, mode), c.expected);
-    EXPECT_EQ(graphics::LastGraphicsResult(), c.expected);
+    EXPECT_EQ(library.open(driver, mode), c.expected);
+    EXPECT_EQ(library.lastResult(), c.expected);
     const bool opened = c.expected == GraphicsResult::Ok;
-    EXPECT_EQ(graphics::GraphicsOpen(), opened);
-    EXPECT_EQ(console.picture(), opened ? &graphics::Graphics() : nullptr);
+    EXPECT_EQ(library.isOpen(), opened);
+    EXPECT_EQ(console.picture(), opened ? &library.screen() : nullptr);
     if (!opened) {
       EXPECT_LT(static_cast<int>(c.expected), 0);
       EXPECT_EQ(driver, c.driver);
       EXPECT_EQ(mode, c.mode);
     }
-    graphics::CloseGraphics();
+    library.close();
   }
 }
 
@@ -281,10 +282,10 @@ TEST_F(GraphicsTest, SixteenStrokedAxisNumbersFitAcrossTheScreenApart) {
 }
 
 TEST_F(GraphicsTest, UnregisteredOrUnknownFontsFallBackToTheBitmapFont) {
-  graphics::ForgetGraphicsRegistrations();
+  library.forgetRegistrations();
   EXPECT_EQ(screen().setTextStyle(graphics::kSmallFontNumber, TextDirection::Vertical, 3),
             GraphicsResult::FontNotRegistered);
-  EXPECT_EQ(graphics::LastGraphicsResult(), GraphicsResult::FontNotRegistered);
+  EXPECT_EQ(library.lastResult(), GraphicsResult::FontNotRegistered);
   EXPECT_EQ(screen().font(), graphics::kBitmapFontNumber);
   EXPECT_EQ(screen().textDirection(), TextDirection::Vertical);
   EXPECT_EQ(screen().textSize(), 3);
@@ -309,7 +310,7 @@ TEST_F(GraphicsTest, PlaneViewHoldsBitZeroOfEachColourLeftmostPixelInBit7) {
 }
 
 TEST(GraphicsRegistration, ChecksThatTablesAreWhole) {
-  graphics::ForgetGraphicsRegistrations();
+  graphics::GraphicsLibrary library;
   const graphics::DisplayDriver& vga = graphics::BuiltInEgaVgaDriver();
   const graphics::StrokedFont& small = graphics::BuiltInSmallFont();
   const graphics::DisplayMode badMode[] = {{graphics::kVgaAdapter, 2, 0, 480, 16}};
@@ -318,17 +319,17 @@ TEST(GraphicsRegistration, ChecksThatTablesAreWhole) {
   graphics::StrokedFont pointsCut = small;
   pointsCut.points = small.points.first(small.points.size() - 1);
 
-  EXPECT_EQ(graphics::RegisterDriver({vga.name, {}}), static_cast<int>(GraphicsResult::DriverIncomplete));
-  EXPECT_EQ(graphics::LastGraphicsResult(), GraphicsResult::DriverIncomplete);
-  EXPECT_EQ(graphics::RegisterDriver({vga.name, badMode}), static_cast<int>(GraphicsResult::DriverIncomplete));
-  EXPECT_EQ(graphics::RegisterFont(noTilde), static_cast<int>(GraphicsResult::FontIncomplete));
-  EXPECT_EQ(graphics::RegisterFont(pointsCut), static_cast<int>(GraphicsResult::FontIncomplete));
-  EXPECT_EQ(graphics::LastGraphicsResult(), GraphicsResult::FontIncomplete);
+  EXPECT_EQ(library.registerDriver({vga.name, {}}), static_cast<int>(GraphicsResult::DriverIncomplete));
+  EXPECT_EQ(library.lastResult(), GraphicsResult::DriverIncomplete);
+  EXPECT_EQ(library.registerDriver({vga.name, badMode}), static_cast<int>(GraphicsResult::DriverIncomplete));
+  EXPECT_EQ(library.registerFont(noTilde), static_cast<int>(GraphicsResult::FontIncomplete));
+  EXPECT_EQ(library.registerFont(pointsCut), static_cast<int>(GraphicsResult::FontIncomplete));
+  EXPECT_EQ(library.lastResult(), GraphicsResult::FontIncomplete);
 
   for (const auto* d : {&graphics::BuiltInCgaDriver(), &vga, &graphics::BuiltInHerculesDriver()})
-    EXPECT_GE(graphics::RegisterDriver(*d), 0) << d->name;
-  EXPECT_EQ(graphics::RegisterFont(small), graphics::kSmallFontNumber);
-  EXPECT_EQ(graphics::LastGraphicsResult(), GraphicsResult::Ok);
+    EXPECT_GE(library.registerDriver(*d), 0) << d->name;
+  EXPECT_EQ(library.registerFont(small), graphics::kSmallFontNumber);
+  EXPECT_EQ(library.lastResult(), GraphicsResult::Ok);
 }
 
 TEST(GraphicsMessages, EveryResultHasItsOwnText) {

@@ -61,11 +61,9 @@ TEST(MenuFile, ReadsTheTreeInPreOrder) {
   for (bool crlf : {false, true}) {
     test::TempDir dir;
     const auto path = dir.write("kelo.MNI", crlf ? WithCrLf(kTree) : std::string(kTree)).string();
-    menuLevels[1].saved.assign(4, ScreenCell{});
     std::unique_ptr<Menu> top = LoadMenuFile(path);
     ASSERT_TRUE(top);
-    EXPECT_TRUE(menuLevels[1].saved.empty()) << "level table reset after reading";
-    EXPECT_EQ(menuLevels[0].orientation, Orientation::Horizontal);
+    EXPECT_TRUE(top->saved.empty()) << "read closed";
 
     EXPECT_EQ(top->level, 1);
     EXPECT_EQ(top->innerLeft, 2);

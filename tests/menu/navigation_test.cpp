@@ -144,7 +144,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class NavigationTest : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
     platform::SetStartDirectory(dir.path().string());
     tree = LoadMenuFile(dir.write("nav.mni", kMenuFile).string());
@@ -200,8 +200,8 @@ class NavigationTest : public ::testing::TestWithParam<Case> {
       const MenuItem& item = menu.item(i);
       int row = horizontal ? menu.innerTop : menu.innerTop + item.position;
       int column = horizontal ? menu.innerLeft + item.position - 1 : menu.innerLeft;
-      std::uint8_t attr = i == menu.selected ? schemeInUse[MenuBarColor]
-                                             : (item.inactive ? kInactiveAttr : schemeInUse[MenuColor]);
+      std::uint8_t attr = i == menu.selected ? SchemeInUse()[MenuBarColor]
+                                             : (item.inactive ? kInactiveAttr : SchemeInUse()[MenuColor]);
       EXPECT_EQ(vc.attrAt(row, column), attr) << item.text;
       EXPECT_EQ(vc.text(row, column + 1, 4), item.text.substr(0, 4));
     }
@@ -230,7 +230,7 @@ TEST_P(NavigationTest, Keys) {
     EXPECT_EQ(vc.text(10 + 1 + list.items[static_cast<std::size_t>(list.selected - 1)].code, 32, 4),
               list.items[static_cast<std::size_t>(list.selected - 1)].text.substr(0, 4));
     EXPECT_EQ(vc.attrAt(10 + 1 + list.items[static_cast<std::size_t>(list.selected - 1)].code, 31),
-              schemeInUse[MenuBarColor]);
+              SchemeInUse()[MenuBarColor]);
     CloseWindow(saved);
     EXPECT_TRUE(SamePage(vc.page().cells, cells));
     EXPECT_EQ(list.selected, c.selected);
@@ -258,7 +258,7 @@ TEST_P(NavigationTest, Keys) {
   CloseAllMenus(bar, current);
   EXPECT_EQ(current, nullptr);
   EXPECT_TRUE(SamePage(vc.page().cells, blank));
-  for (const MenuLevelEntry& level : menuLevels) EXPECT_TRUE(level.saved.empty());
+  for (const auto& [name, menu] : menus) EXPECT_TRUE(menu->saved.empty()) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NavigationTest, ::testing::ValuesIn(kCases),

@@ -107,7 +107,7 @@ TEST_F(ShippedMenu, BoxesBarsAndHotCharacters) {
     if (m.level == 2) {
       EXPECT_EQ(box.top, bar.bottom) << where << ": a pull-down's top line joins the bar";
     }
-    const bool horizontal = menuLevels[m.level - 1u].orientation == Orientation::Horizontal;
+    const bool horizontal = kMenuLevelStyles[m.level - 1u].orientation == Orientation::Horizontal;
     const int insideRight = box.right - 1, insideBottom = box.bottom - 1;
     std::set<int> rowsUsed;
     int previousEnd = 0;

@@ -10,10 +10,11 @@ namespace {
 
 TEST(PrinterDevice, BytesReachTheSpoolFileUnchangedInOrderAndAppended) {
   TempDir dir;
+  PrinterDevice printerDevice;
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
 
-  OpenPrinterDevice(dir.path().string());
+  OpenPrinterDevice(printerDevice, dir.path().string());
   ASSERT_TRUE(printerDevice.isOpen());
   EXPECT_TRUE(printerDevice.write("\x1b@"));
   EXPECT_TRUE(printerDevice.writeLine("Date: 09-Feb-1994"));
@@ -24,7 +25,7 @@ TEST(PrinterDevice, BytesReachTheSpoolFileUnchangedInOrderAndAppended) {
   EXPECT_EQ(dir.read("kelo.prn"), first);
 
   // A second start-up appends to what is there.
-  OpenPrinterDevice(dir.path().string());
+  OpenPrinterDevice(printerDevice, dir.path().string());
   EXPECT_TRUE(printerDevice.write("\x0c"));
   EXPECT_EQ(dir.read("kelo.prn"), first + "\x0c");
   printerDevice.close();
@@ -32,7 +33,8 @@ TEST(PrinterDevice, BytesReachTheSpoolFileUnchangedInOrderAndAppended) {
 
 TEST(PrinterDevice, WritesFailWhenTheSpoolFileCannotBeOpenedOrTakesNoData) {
   TempDir dir;
-  OpenPrinterDevice((dir.path() / "missing").string());  // reports nothing
+  PrinterDevice printerDevice;
+  OpenPrinterDevice(printerDevice, (dir.path() / "missing").string());  // reports nothing
   EXPECT_FALSE(printerDevice.isOpen());
   EXPECT_FALSE(printerDevice.write("\x1b@"));
   EXPECT_FALSE(printerDevice.write(std::uint8_t{27}));

@@ -23,7 +23,7 @@ using platform::ScriptExhausted;
 class ProjectDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
     platform::SetStartDirectory(platform::CurrentDirectory());
     ResetWellFieldData(wellField);
@@ -38,11 +38,11 @@ class ProjectDialogTest : public ::testing::Test {
   // Runs the action on the keys; false when it still waited for a key when
   // they ran out (the main file name is then put back as it was). Every key
   // must be used.
-  bool Run(void (*action)(), std::string_view keys) {
+  bool Run(void (*action)(WellField&), std::string_view keys) {
     test::TypeKeys(vc, keys);
     const std::string name = wellField.mainFileName;
     try {
-      action();
+      action(wellField);
     } catch (const ScriptExhausted&) {
       wellField.mainFileName = name;
       return false;
@@ -61,6 +61,7 @@ class ProjectDialogTest : public ::testing::Test {
 
   test::TempDir dir;
   platform::VirtualConsole vc;
+  WellField wellField;
 };
 
 TEST_F(ProjectDialogTest, SaveSetsTheMainFileNameOnEveryPath) {
@@ -151,8 +152,7 @@ TEST_F(ProjectDialogTest, LoadReplacesTheWellFieldOnlyFromAGoodFile) {
   expectUnchanged();
   // Refusals longer than the box's row are shown whole on more rows.
   fs::create_directories(dir.path() / "projects" / "north-field");
-  dir.write("projects/north-field/too-many.kel",
-            "Kelo well program\r\n  1\r\nPW\r\n 1 2 3 4\r\nRandom\r\n  2001\r\n");
+  dir.write("projects/north-field/too-many.kel", "Kelo well program\r\n  1\r\nPW\r\n 1 2 3 4\r\nRandom\r\n  2001\r\n");
   dir.write("projects/north-field/typo.kel", "Kelo well program\r\n  1\r\nPW\r\n 1 2 5x0.000 4\r\n");
   const struct {
     const char* keys;

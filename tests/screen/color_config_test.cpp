@@ -1,5 +1,7 @@
 // The colour configuration file and the two colour utilities, on the virtual
 // console in a temporary start directory.
+#include "screen/color_config.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "graph/graph_colors.h"
 #include "graphics/graphics.h"
 #include "graphics/graphics_resources.h"
 #include "platform/keys.h"
 #include "platform/virtual_console.h"
-#include "screen/color_config.h"
 #include "screen/windows.h"
 #include "support/test_support.h"
 
@@ -43,30 +45,30 @@ std::vector<std::string> Lines(const std::string& file) {
 class ColorConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    graphics::ForgetGraphicsRegistrations();
-    ASSERT_GE(graphics::RegisterDriver(graphics::BuiltInEgaVgaDriver()), 0);
+    library.forgetRegistrations();
+    ASSERT_GE(library.registerDriver(graphics::BuiltInEgaVgaDriver()), 0);
     UseDisplay(DisplayKind::Color);
   }
-  void TearDown() override { graphics::CloseGraphics(); }
+  void TearDown() override { library.close(); }
 
   void UseDisplay(DisplayKind kind) {
     vc = std::make_unique<VirtualConsole>(kind);
-    platform::setConsole(*vc);
+    platform::InstallConsole(*vc);
     SetUpDisplay();
     colorConfigPath = (dir.path() / "kelo.sys").string();
   }
 
   // The scheme both in use and edited, as outside the utilities.
-  static void UseScheme(const ColorScheme& scheme) { schemeInUse = editedScheme = scheme; }
+  void UseScheme(const ColorScheme& scheme) { SchemeInUse() = editedScheme = scheme; }
 
   // The text utility in the full-screen window the frame opens for it (its
   // inside is screen columns 2 to 79, rows 2 to 24). False when the keys ran
   // out first.
   bool RunColorUtility() {
     SavedWindow saved;
-    OpenWindow(FrameStyle::SingleFrame, schemeInUse[WindowFrame], 0, "", 1, 1, 80, 25, saved);
+    OpenWindow(FrameStyle::SingleFrame, SchemeInUse()[WindowFrame], 0, "", 1, 1, 80, 25, saved);
     try {
-      ColorUtility();
+      ColorUtility(config);
     } catch (const ScriptExhausted&) {
       return false;
     }
@@ -76,7 +78,7 @@ class ColorConfigTest : public ::testing::Test {
 
   bool RunGraphColorUtility() {
     try {
-      EXPECT_FALSE(GraphColorUtility());
+      EXPECT_FALSE(GraphColorUtility(config, library));
     } catch (const ScriptExhausted&) {
       return false;
     }
@@ -84,20 +86,26 @@ class ColorConfigTest : public ::testing::Test {
   }
 
   // The colour of band `band` (0 to 4): the top side of its rectangle.
-  static int BandColour(int band) { return graphics::Graphics().pixel(320, band * (479 / 5)); }
+  int BandColour(int band) { return library.screen().pixel(320, band * (479 / 5)); }
 
   test::TempDir dir;
   std::unique_ptr<VirtualConsole> vc;
+  // The configuration, under the names the program gave its parts.
+  ColorConfig config;
+  graphics::GraphicsLibrary library;
+  std::string& colorConfigPath = config.path;
+  std::array<std::uint8_t, kColorFileValues>& fileValues = config.fileValues;
+  ColorScheme& editedScheme = config.editedScheme;
 };
 
 TEST_F(ColorConfigTest, FirstStartWritesTheDefaultsOnEitherDisplay) {
   for (DisplayKind kind : {DisplayKind::Color, DisplayKind::Monochrome}) {
     std::filesystem::remove(dir.path() / "kelo.sys");
     UseDisplay(kind);
-    LoadColorConfiguration();
+    LoadColorConfiguration(config);
     EXPECT_EQ(dir.read("kelo.sys"), kDefaultFile);
     const ColorScheme& defaults = kind == DisplayKind::Color ? ColorSet : MonoSet;
-    EXPECT_EQ(schemeInUse, defaults);
+    EXPECT_EQ(SchemeInUse(), defaults);
     EXPECT_EQ(editedScheme, defaults);
     EXPECT_EQ(fileValues[13], 248);
     EXPECT_EQ(fileValues[35], 7);
@@ -124,10 +132,10 @@ TEST_F(ColorConfigTest, ReadsOneNumberALineAndLowEightBits) {
     SCOPED_TRACE(c.file);
     UseDisplay(c.kind);
     dir.write("kelo.sys", c.file);
-    LoadColorConfiguration();
+    LoadColorConfiguration(config);
     ColorScheme expected{};
     for (std::size_t i = 0; i < c.expected.size(); ++i) expected.entry[i] = static_cast<std::uint8_t>(c.expected[i]);
-    EXPECT_EQ(schemeInUse, expected);
+    EXPECT_EQ(SchemeInUse(), expected);
     EXPECT_EQ(editedScheme, expected);
     EXPECT_EQ(dir.read("kelo.sys"), c.file);  // read, not rewritten
   }
@@ -141,8 +149,8 @@ TEST_F(ColorConfigTest, ReadingWithoutTheScreenTakesTheSameValuesAndWritesNothin
   for (auto [kind, display] : {std::pair{ColorSetKind::Color, DisplayKind::Color},
                                std::pair{ColorSetKind::Mono, DisplayKind::Monochrome}}) {
     UseDisplay(display);
-    LoadColorConfiguration();
-    EXPECT_EQ(ReadColorScheme(path, kind), schemeInUse);
+    LoadColorConfiguration(config);
+    EXPECT_EQ(ReadColorScheme(path, kind), SchemeInUse());
   }
   dir.write("bad.sys", "14\r\nyellow\r\n");
   EXPECT_EQ(ReadColorScheme((dir.path() / "bad.sys").string(), ColorSetKind::Color), std::nullopt);
@@ -155,9 +163,9 @@ TEST_F(ColorConfigTest, SomethingNotANumberIsReplacedByTheDefaults) {
   for (const char* file : {"14\r\n56\r\nyellow\r\n", "12abc\r\n"}) {
     dir.write("kelo.sys", file);
     UseScheme(MonoSet);
-    LoadColorConfiguration();
+    LoadColorConfiguration(config);
     EXPECT_EQ(dir.read("kelo.sys"), kDefaultFile);
-    EXPECT_EQ(schemeInUse, ColorSet);
+    EXPECT_EQ(SchemeInUse(), ColorSet);
   }
 }
 
@@ -193,10 +201,10 @@ TEST_F(ColorConfigTest, AFileThatCannotBeReadIsLeftAlone) {
     UseDisplay(DisplayKind::Color);
     UseScheme(MonoSet);
     vc->key(Key::Enter);  // for the notice
-    LoadColorConfiguration();
+    LoadColorConfiguration(config);
     EXPECT_EQ(vc->pendingKeys(), 0u) << "the notice took its key";
     EXPECT_TRUE(c.unchanged());
-    EXPECT_EQ(schemeInUse, ColorSet);
+    EXPECT_EQ(SchemeInUse(), ColorSet);
     EXPECT_EQ(fileValues[13], 248);
     EXPECT_EQ(fileValues[35], 7);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
@@ -209,12 +217,12 @@ TEST_F(ColorConfigTest, WritesThroughASymbolicLink) {
   namespace fs = std::filesystem;
   fs::create_directory(dir.path() / "settings");
   fs::create_symlink("settings/colours", dir.path() / "kelo.sys");  // dangling until written
-  LoadColorConfiguration();
+  LoadColorConfiguration(config);
   EXPECT_TRUE(fs::is_symlink(dir.path() / "kelo.sys"));
   EXPECT_EQ(dir.read("settings/colours"), kDefaultFile);
 
   editedScheme[TextColor] = 15;
-  SaveColorChanges();
+  SaveColorChanges(config);
   EXPECT_TRUE(fs::is_symlink(dir.path() / "kelo.sys"));
   EXPECT_EQ(Lines(dir.read("settings/colours"))[0], "15");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "settings"), {}), 1);
@@ -299,7 +307,7 @@ TEST_F(ColorConfigTest, ColorUtilityKeysWrap) {
     EXPECT_TRUE(RunColorUtility());
     ColorScheme expected = start;
     expected.entry[static_cast<std::size_t>(c.entry)] = static_cast<std::uint8_t>(c.expected);
-    EXPECT_EQ(schemeInUse, expected);
+    EXPECT_EQ(SchemeInUse(), expected);
     EXPECT_EQ(editedScheme, expected);
     EXPECT_TRUE(vc->page().cursorVisible);
     EXPECT_EQ(vc->text(3, 11, 10), std::string(10, ' '));  // cleared at the end
@@ -310,7 +318,7 @@ TEST_F(ColorConfigTest, WriteChangesOnlyTheHalfOfTheDisplay) {
   for (DisplayKind kind : {DisplayKind::Color, DisplayKind::Monochrome}) {
     UseDisplay(kind);
     std::filesystem::remove(dir.path() / "kelo.sys");
-    LoadColorConfiguration();
+    LoadColorConfiguration(config);
     vc->key(Key::Left).key(CharKey('W'));
     EXPECT_TRUE(RunColorUtility());
     const std::vector<std::string> lines = Lines(dir.read("kelo.sys"));
@@ -319,17 +327,17 @@ TEST_F(ColorConfigTest, WriteChangesOnlyTheHalfOfTheDisplay) {
     expected[changed] = kind == DisplayKind::Color ? "15" : "8";
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(fileValues[changed], kind == DisplayKind::Color ? 15 : 8);
-    EXPECT_EQ(schemeInUse[TextColor], kind == DisplayKind::Color ? 15 : 8);
+    EXPECT_EQ(SchemeInUse()[TextColor], kind == DisplayKind::Color ? 15 : 8);
   }
 }
 
 TEST_F(ColorConfigTest, QuitInEitherUtilityChangesNothing) {
-  LoadColorConfiguration();
+  LoadColorConfiguration(config);
   vc->key(Key::Left).key(Key::Down).key(Key::Right).key(CharKey('q'));
   EXPECT_TRUE(RunColorUtility());
   vc->key(Key::Right).key(Key::Home).key(Key::Down).key(Key::Left).key(CharKey('Q'));
   EXPECT_TRUE(RunGraphColorUtility());
-  EXPECT_EQ(schemeInUse, ColorSet);
+  EXPECT_EQ(SchemeInUse(), ColorSet);
   EXPECT_EQ(editedScheme, ColorSet);
   EXPECT_EQ(dir.read("kelo.sys"), kDefaultFile);
   // The utility shows the old colours the next time.
@@ -338,21 +346,21 @@ TEST_F(ColorConfigTest, QuitInEitherUtilityChangesNothing) {
 }
 
 TEST_F(ColorConfigTest, AFailedWriteKeepsTheColoursForThisRun) {
-  LoadColorConfiguration();
+  LoadColorConfiguration(config);
   colorConfigPath = (dir.path() / "gone" / "kelo.sys").string();
   vc->key(Key::Left).key(CharKey('W'));
   EXPECT_FALSE(RunColorUtility());  // waiting for the key after the message
   EXPECT_EQ(vc->text(2, 2, 34), "No changes were saved  **IOERROR**");
-  EXPECT_EQ(schemeInUse[TextColor], 15);
+  EXPECT_EQ(SchemeInUse()[TextColor], 15);
   EXPECT_EQ(fileValues[0], 14);
   EXPECT_EQ(dir.read("kelo.sys"), kDefaultFile);
 }
 
 TEST_F(ColorConfigTest, GraphColorScreenBands) {
-  LoadColorConfiguration();
+  LoadColorConfiguration(config);
   EXPECT_FALSE(RunGraphColorUtility());
-  ASSERT_EQ(vc->picture(), &graphics::Graphics());
-  const graphics::GraphicsScreen& g = graphics::Graphics();
+  ASSERT_EQ(vc->picture(), &library.screen());
+  const graphics::GraphicsScreen& g = library.screen();
   EXPECT_EQ(g.background(), 15);
   const int expected[5] = {248 % 16, 1, 4, 249 % 16, 249 % 16};
   for (int band = 0; band < 5; ++band) EXPECT_EQ(BandColour(band), expected[band]) << band;
@@ -391,25 +399,25 @@ TEST_F(ColorConfigTest, GraphColorKeysWrapAtTheLargestColour) {
     EXPECT_TRUE(RunGraphColorUtility());
     ColorScheme expected = start;
     expected[c.entry] = static_cast<std::uint8_t>(c.expected);
-    EXPECT_EQ(schemeInUse, expected);
+    EXPECT_EQ(SchemeInUse(), expected);
     EXPECT_EQ(fileValues[static_cast<std::size_t>(c.entry)], c.expected);
     EXPECT_EQ(vc->picture(), nullptr);  // closed
     // The last drawing shows the new colour (the pixels stay readable).
     if (c.entry == GraphBackground)
-      EXPECT_EQ(graphics::Graphics().background(), c.expected);
+      EXPECT_EQ(library.screen().background(), c.expected);
     else
       EXPECT_EQ(BandColour(c.entry - GraphTextColor), c.expected % 16);
   }
 }
 
 TEST_F(ColorConfigTest, GraphColorScreenWithoutPictures) {
-  LoadColorConfiguration();
+  LoadColorConfiguration(config);
   vc->setCanShowPictures(false);
   vc->key(CharKey('W'));
-  EXPECT_TRUE(GraphColorUtility());
+  EXPECT_TRUE(GraphColorUtility(config, library));
   EXPECT_EQ(vc->pendingKeys(), 1u);  // no key read
   EXPECT_EQ(vc->picture(), nullptr);
-  EXPECT_EQ(schemeInUse, ColorSet);
+  EXPECT_EQ(SchemeInUse(), ColorSet);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ constexpr int kScreenColumn = 13, kScreenRow = 7;
 class FieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
     OpenWindow(FrameStyle::SingleFrame, Attr(WindowFrame), Attr(TextColor), "", 10, 5, 70, 10, window);
   }
@@ -43,7 +43,7 @@ class FieldTest : public ::testing::Test {
               std::string_view prompt = "") {
     test::TypeKeys(vc, keys);
     Edited e{std::move(text), false, exitIn};
-    EditField(kFieldColumn, kFieldRow, maxLength, prompt, e.text, e.escaped, e.exit);
+    e.escaped = !EditField({kFieldRow, kFieldColumn}, maxLength, prompt, e.text, e.exit);
     return e;
   }
 
@@ -68,7 +68,7 @@ class FieldTest : public ::testing::Test {
 TEST_F(FieldTest, ACallerDrivesOneFieldKeyByKeyAndKeepsTheKeysItWants) {
   // A table editor reads the keys itself: PgDn is its own, the rest go to
   // the field, and the outcome is the one EditField would give.
-  FieldEditor field(kFieldColumn, kFieldRow, 7, "Id", "PW1", 1);
+  FieldEditor field({kFieldRow, kFieldColumn}, 7, "Id", "PW1", 1);
   field.show();
   EXPECT_EQ(vc.text(kScreenRow, kScreenColumn, 10), "Id PW1    ");
   EXPECT_TRUE(vc.page().cursorVisible);
@@ -177,14 +177,13 @@ TEST_F(FieldTest, VerticalKeysEndTheFieldOnlyAfterEnter) {
 }
 
 TEST_F(FieldTest, PromptFieldColourAndCursor) {
-  schemeInUse[MenuColor] = 0x1C;
+  SchemeInUse()[MenuColor] = 0x1C;
   SetTextAttr(0x07);
   std::string text = "abc";
-  bool escaped = false;
   std::uint8_t exit = 0;
   test::TypeKeys(vc, "<Left>");
   // While the field waits for a key: the cursor is on, under the character.
-  EXPECT_THROW(EditField(kFieldColumn, kFieldRow, 6, "Name:", text, escaped, exit), ScriptExhausted);
+  EXPECT_THROW(EditField({kFieldRow, kFieldColumn}, 6, "Name:", text, exit), ScriptExhausted);
   EXPECT_EQ(vc.text(kScreenRow, kScreenColumn, 13), "Name: abc    ");
   EXPECT_EQ(vc.text(kScreenRow, kScreenColumn + 13, 1), " ");  // nothing beyond the field
   for (int column = kScreenColumn; column < kScreenColumn + 12; ++column) EXPECT_EQ(vc.attrAt(kScreenRow, column), 0x1C);
@@ -208,13 +207,13 @@ class NumberTest : public FieldTest {
  protected:
   std::int16_t ReadInteger(std::int16_t value, int low, int high, std::string_view keys, int maxLength = 9) {
     test::TypeKeys(vc, keys);
-    ReadNumber(kFieldColumn, kFieldRow, low, high, maxLength, value, "", exit);
+    ReadNumber({kFieldRow, kFieldColumn}, low, high, maxLength, value, "", exit);
     return value;
   }
   double ReadReal(double value, double low, double high, int messageWidth, int width, int decimals,
                   std::string_view keys, int maxLength = 17) {
     test::TypeKeys(vc, keys);
-    ReadNumber(kFieldColumn, kFieldRow, low, high, messageWidth, width, decimals, maxLength, value, "", exit);
+    ReadNumber({kFieldRow, kFieldColumn}, low, high, messageWidth, width, decimals, maxLength, value, "", exit);
     return value;
   }
   // Runs until the script ends inside the error box and returns the box's
@@ -228,6 +227,7 @@ class NumberTest : public FieldTest {
     try {
       read();
     } catch (const ScriptExhausted&) {
+      vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
       row = ErrorBoxOpen() ? vc.rowText(13) : std::string("no box");
     }
     vc.page().cells = cells;
@@ -285,7 +285,8 @@ TEST_F(NumberTest, ErrorBoxThenAnotherTryOnTheTextAsLeft) {
   test::TypeKeys(vc, "101<Enter>");
   std::int16_t value = 5;
   auto before = vc.page().cells;
-  EXPECT_THROW(ReadNumber(kFieldColumn, kFieldRow, 1, 100, 9, value, "", exit), ScriptExhausted);
+  EXPECT_THROW(ReadNumber({kFieldRow, kFieldColumn}, 1, 100, 9, value, "", exit), ScriptExhausted);
+  vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
   EXPECT_TRUE(ErrorBoxOpen());
   EXPECT_EQ(vc.rowText(13), BoxRow("Error in Range of values.  Must be =>   1 and <= 100  <PRESS RETURN>"));
   EXPECT_EQ(vc.attrAt(12, 1), Attr(FrameOnErrorBoxes));
@@ -369,6 +370,7 @@ TEST_F(NumberTest, RangeMessagesWiderThanTheBox) {
       try {
         ReadReal(1, c.low, c.high, c.messageWidth, 10, c.decimals, "~-1e10<Enter>");
       } catch (const ScriptExhausted&) {
+        vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
         shown = vc.text(12, 79, 2) + vc.rowText(13);
         throw;
       }

@@ -24,7 +24,7 @@ using platform::ScriptExhausted;
 class FilePickerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
     start = platform::CurrentDirectory();
     platform::SetStartDirectory(start);
@@ -42,7 +42,7 @@ class FilePickerTest : public ::testing::Test {
     test::TypeKeys(vc, keys);
     Result r{true, false, ""};
     try {
-      PickFile(extension, returnToStart, r.name, r.cancelled);
+      r.cancelled = !PickFile(extension, returnToStart, r.name);
     } catch (const ScriptExhausted&) {
       r.returned = false;
     }
@@ -108,12 +108,11 @@ TEST_F(FilePickerTest, TypedNamesGetTheDefaultExtension) {
       {"site.v2/wells.txt<Enter>", "dat", "site.v2/wells.dat"},
       {"wells   <Enter>", "kel", "wells.kel"},
       // The name field keeps its own exit byte: Home and End do not end it
-      // half-typed, whatever the last field did.
+      // half-typed.
       {"wel<Home>l<End>s<Enter>", "kel", "wells.kel"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    LastFieldExit = 1;
     const Result r = Pick(c.keys, c.extension);
     ASSERT_TRUE(r.returned);
     EXPECT_FALSE(r.cancelled);

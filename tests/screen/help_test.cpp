@@ -29,7 +29,7 @@ std::string Lines(int n) {
 class HelpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
     platform::SetStartDirectory(dir.path().string());
     // Something under the windows, an inner current window, the cursor in
@@ -56,6 +56,7 @@ class HelpTest : public ::testing::Test {
       ShowHelp(name);
       return true;
     } catch (const ScriptExhausted&) {
+      vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
       return false;
     }
   }
@@ -69,7 +70,7 @@ class HelpTest : public ::testing::Test {
     EXPECT_TRUE(vc.page().cursorVisible);
   }
 
-  std::uint8_t PromptColours() const { return schemeInUse[BackgroundForErrorMessages] & 0x7F; }
+  std::uint8_t PromptColours() const { return SchemeInUse()[BackgroundForErrorMessages] & 0x7F; }
 
   VirtualConsole vc;
   test::TempDir dir;
@@ -78,7 +79,7 @@ class HelpTest : public ::testing::Test {
 
 TEST_F(HelpTest, PagesOfSeventeenLinesThenTheShortLastPage) {
   // A blink bit in the text colour must not reach the text.
-  schemeInUse[TextColor] = 0x9E;
+  SchemeInUse()[TextColor] = 0x9E;
   dir.write("menus.hlp", "5 3 75 22 Help on Menus\r\n" + Lines(40));
 
   EXPECT_FALSE(Show("menus.hlp"));
@@ -106,7 +107,7 @@ TEST_F(HelpTest, PagesOfSeventeenLinesThenTheShortLastPage) {
 ║ <press return>                                                      ║
 ╙─────────────────────────────────────────────────────────────────────╜
 )"));
-  EXPECT_EQ(vc.attrAt(3, 33), schemeInUse[WindowFrame]);
+  EXPECT_EQ(vc.attrAt(3, 33), SchemeInUse()[WindowFrame]);
   EXPECT_EQ(vc.attrAt(4, 6), 0x1E);
   EXPECT_EQ(vc.attrAt(21, 6), PromptColours());
 
@@ -125,7 +126,7 @@ TEST_F(HelpTest, PagesOfSeventeenLinesThenTheShortLastPage) {
 
   vc.key(Key::Enter).key(Key::Enter).type("x");
   EXPECT_TRUE(Show("menus.hlp"));
-  schemeInUse[TextColor] = ColorSet[TextColor];
+  SchemeInUse()[TextColor] = ColorSet[TextColor];
   ExpectAsBefore();
 }
 
@@ -172,14 +173,14 @@ TEST_F(HelpTest, MissingFileBox) {
   EXPECT_FALSE(Show("absent.hlp"));
   EXPECT_EQ(vc.text(10, 5, 1), "\xD6");
   EXPECT_EQ(vc.text(12, 75, 1), "\xBD");
-  EXPECT_EQ(vc.attrAt(10, 5), schemeInUse[FrameOnErrorBoxes]);
-  EXPECT_EQ(vc.attrAt(11, 75), schemeInUse[FrameOnErrorBoxes]);
+  EXPECT_EQ(vc.attrAt(10, 5), SchemeInUse()[FrameOnErrorBoxes]);
+  EXPECT_EQ(vc.attrAt(11, 75), SchemeInUse()[FrameOnErrorBoxes]);
   EXPECT_EQ(vc.text(10, 33, 15), " Error Message ");  // (71 - 15) / 2 = 28 right of column 5
-  EXPECT_EQ(vc.attrAt(10, 33), schemeInUse[WindowFrame]);
+  EXPECT_EQ(vc.attrAt(10, 33), SchemeInUse()[WindowFrame]);
   // 40 characters centred in the 69 columns from column 6: 14 columns in.
   EXPECT_EQ(vc.text(11, 19, 40), "Help file not found!   < press return > ");
-  EXPECT_EQ(vc.attrAt(11, 19), schemeInUse[BackgroundForErrorMessages]);
-  EXPECT_EQ(vc.attrAt(11, 6), schemeInUse[BackgroundForErrorMessages]);
+  EXPECT_EQ(vc.attrAt(11, 19), SchemeInUse()[BackgroundForErrorMessages]);
+  EXPECT_EQ(vc.attrAt(11, 6), SchemeInUse()[BackgroundForErrorMessages]);
 
   vc.type("x");
   EXPECT_TRUE(Show("absent.hlp"));
@@ -202,7 +203,7 @@ TEST_F(HelpTest, MalformedHeadingIsReportedAndTheProgramGoesOn) {
     EXPECT_FALSE(Show("bad.hlp"));
     EXPECT_EQ(vc.text(11, 1, 1), "\xD6");
     EXPECT_NE(vc.rowText(12).find("Help file bad.hlp is not in the right format - Press any key"), std::string::npos);
-    EXPECT_EQ(vc.attrAt(12, 2), schemeInUse[BackgroundForErrorMessages]);
+    EXPECT_EQ(vc.attrAt(12, 2), SchemeInUse()[BackgroundForErrorMessages]);
     vc.type("x");
     EXPECT_TRUE(Show("bad.hlp"));
     ExpectAsBefore();

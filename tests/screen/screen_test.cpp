@@ -17,46 +17,46 @@ using platform::VirtualConsole;
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
   }
   VirtualConsole vc;
 };
 
 TEST_F(ScreenTest, DisplayKindChoosesTheDefaultSet) {
-  EXPECT_EQ(colorSetInUse, ColorSetKind::Color);
-  EXPECT_EQ(schemeInUse, ColorSet);
+  EXPECT_EQ(ColorSetInUse(), ColorSetKind::Color);
+  EXPECT_EQ(SchemeInUse(), ColorSet);
   VirtualConsole mono(platform::DisplayKind::Monochrome);
-  platform::setConsole(mono);
+  platform::InstallConsole(mono);
   SetUpDisplay();
-  EXPECT_EQ(colorSetInUse, ColorSetKind::Mono);
-  EXPECT_EQ(schemeInUse, MonoSet);
-  EXPECT_EQ(schemeInUse[WindowFrame], 112);
+  EXPECT_EQ(ColorSetInUse(), ColorSetKind::Mono);
+  EXPECT_EQ(SchemeInUse(), MonoSet);
+  EXPECT_EQ(SchemeInUse()[WindowFrame], 112);
   EXPECT_EQ(ColorSet[PlotColor], 249);
 }
 
 TEST_F(ScreenTest, WriteAtWrapsToTheNextRowAndClipsAtTheEnd) {
-  WriteAt(std::string(90, 'x'), 3, 1, 0x1E);
+  WriteAt({3, 1}, 0x1E, std::string(90, 'x'));
   EXPECT_EQ(vc.rowText(3), std::string(80, 'x'));
   EXPECT_EQ(vc.text(4, 1, 11), std::string(10, 'x') + " ");
   EXPECT_EQ(vc.attrAt(4, 10), 0x1E);
 
-  WriteAt("abcdef", 25, 78, 7);  // only "abc" fits
+  WriteAt({25, 78}, 7, "abcdef");  // only "abc" fits
   EXPECT_EQ(vc.text(25, 78, 3), "abc");
-  WriteAt("zz", 0, 80, 7);  // the cell before row 1 column 1 is dropped
+  WriteAt({0, 80}, 7, "zz");  // the cell before row 1 column 1 is dropped
   EXPECT_EQ(vc.text(1, 1, 1), "z");
-  WriteAt("", 5, 5, 0x70);
+  WriteAt({5, 5}, 0x70, "");
   EXPECT_EQ(vc.attrAt(5, 5), 7);
 }
 
 TEST_F(ScreenTest, WriteLineCentresInTheWindowAndDefaultsToRow12) {
   SetWindow(2, 2, 79, 21);  // width 78
-  WriteLine(-1, 1, 7, std::string(30, 'c'));
+  WriteLine({1, kCentred}, 7, std::string(30, 'c'));
   EXPECT_EQ(vc.text(2, 25, 30), std::string(30, 'c'));
   EXPECT_EQ(vc.text(2, 24, 1), " ");
-  WriteLine(1, -1, 7, "row");
+  WriteLine({kMiddleRow, 1}, 7, "row");
   EXPECT_EQ(vc.text(13, 2, 3), "row");  // window row 12
-  WriteLine(1, 3, 7, std::string(100, 'L'));  // cut to 80: columns 2 to 80, then one on the next row
+  WriteLine({3, 1}, 7, std::string(100, 'L'));  // cut to 80: columns 2 to 80, then one on the next row
   EXPECT_EQ(vc.text(4, 2, 79), std::string(79, 'L'));
   EXPECT_EQ(vc.text(5, 1, 2), "L ");
 }
@@ -70,14 +70,29 @@ TEST_F(ScreenTest, CentredTextsStayInsideTheWindow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     SetWindow(1, 1, 80, 25);
-    WriteAt(std::string(80, '|'), 3, 1, 7);
+    WriteAt({3, 1}, 7, std::string(80, '|'));
     SetWindow(2, 2, 79, 21);
-    WriteLine(-1, 2, 7, std::string(static_cast<std::size_t>(c.length), 'm'));
+    WriteLine({2, kCentred}, 7, std::string(static_cast<std::size_t>(c.length), 'm'));
     const int shown = std::min(c.length, 78);
     EXPECT_EQ(vc.text(3, c.first, shown), std::string(static_cast<std::size_t>(shown), 'm'));
     EXPECT_EQ(vc.text(3, 1, 1), "|");
     EXPECT_EQ(vc.text(3, 80, 1), "|");
   }
+}
+
+TEST(CutFromLeft, KeepsTheEndOfWhatDoesNotFit) {
+  const struct {
+    std::string_view text;
+    std::size_t width;
+    std::string_view cut;
+  } cases[] = {
+      {"/data/site.kel", 14, "/data/site.kel"},  // fits exactly
+      {"/data/site.kel", 13, "...a/site.kel"},
+      {"/data/site.kel", 3, "..."},
+      {"/data/site.kel", 2, "el"},
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CutFromLeft(c.text, c.width), c.cut) << c.text << " in " << c.width;
 }
 
 TEST_F(ScreenTest, WriteNumberAtFormats) {
@@ -92,7 +107,7 @@ TEST_F(ScreenTest, WriteNumberAtFormats) {
   };
   int row = 1;
   for (const Case& c : cases) {
-    WriteNumberAt(1, row, 7, c.kind, c.value, c.width, c.decimals);
+    WriteNumberAt({row, 1}, 7, c.kind, c.value, c.width, c.decimals);
     EXPECT_EQ(vc.text(row, 1, static_cast<int>(std::strlen(c.expected)) + 1), std::string(c.expected) + " ")
         << c.kind << " " << c.value;
     ++row;
@@ -119,7 +134,7 @@ TEST_F(ScreenTest, TerminalBytesAreScriptedAsTheTerminalConsoleDecodesThem) {
 }
 
 TEST_F(ScreenTest, CursorOutputWrapsAndScrollsInsideTheWindow) {
-  WriteAt(std::string(80, '#'), 4, 1, 7);
+  WriteAt({4, 1}, 7, std::string(80, '#'));
   SetWindow(11, 2, 20, 3);  // 10 wide, 2 high
   SetTextAttr(0x1F);
   ClearWindow();

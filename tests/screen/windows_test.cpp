@@ -15,7 +15,7 @@ using platform::VirtualConsole;
 class WindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
     // Something to cover: every cell different.
     for (int i = 0; i < platform::kScreenCells; ++i) {
@@ -62,7 +62,7 @@ TEST_F(WindowsTest, ScopedWindowsCloseWhenTheirScopeEndsEvenByAnException) {
   {
     ScopedWindow w(FrameStyle::SingleFrame, 7, 7, "", 10, 10, 20, 15);
     w.close();
-    WriteAt("kept", 12, 12, 7);
+    WriteAt({12, 12}, 7, "kept");
   }
   EXPECT_EQ(vc.text(12, 12, 4), "kept");
 }
@@ -85,7 +85,7 @@ TEST_F(WindowsTest, FrameTitleAndInside) {
 │                             │
 └─────────────────────────────┘
 )"));
-  EXPECT_EQ(vc.attrAt(14, 60), schemeInUse[WindowFrame]);  // the title always in the frame colour
+  EXPECT_EQ(vc.attrAt(14, 60), SchemeInUse()[WindowFrame]);  // the title always in the frame colour
   EXPECT_EQ(vc.attrAt(14, 59), 0x1F);
   EXPECT_EQ(vc.attrAt(20, 51), 0x2E);
   EXPECT_EQ(CurrentWindow(), (TextWindow{51, 15, 79, 24}));
@@ -120,14 +120,11 @@ TEST_F(WindowsTest, DialogsWaitForTheirKeysAndPutTheScreenBack) {
   EXPECT_EQ(vc.page().cells, before);
   EXPECT_EQ(vc.pendingKeys(), 0u);
 
-  char answer = '?';
   vc.type("xq y");  // other keys are ignored without a tone
-  AskYesNo(10, 11, 70, 13, "Sure?", answer);
-  EXPECT_EQ(answer, 'Y');
+  EXPECT_TRUE(AskYesNo(10, 11, 70, 13, "Sure?"));
   EXPECT_EQ(vc.errorTones(), 0);
   vc.type("n");
-  AskYesNo(10, 11, 70, 13, "Sure?", answer);
-  EXPECT_EQ(answer, 'N');
+  EXPECT_FALSE(AskYesNo(10, 11, 70, 13, "Sure?"));
   EXPECT_EQ(vc.page().cells, before);
 }
 
@@ -144,6 +141,7 @@ TEST_F(WindowsTest, ALongMessageIsShownWhole) {
 
   // Look at the box while it waits: the script ends inside the wait.
   EXPECT_THROW(MessageBox(1, 11, 80, 13, text), platform::ScriptExhausted);
+  vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
   EXPECT_EQ(vc.text(11, 1, 1), "\xD6");
   EXPECT_EQ(vc.text(12, 1, 1), "\xBA");
   EXPECT_EQ(vc.text(13, 1, 1), "\xBA");
@@ -153,6 +151,7 @@ TEST_F(WindowsTest, ALongMessageIsShownWhole) {
   EXPECT_NE(vc.text(13, 2, 78).find("2000, not 2001. <press return>"), std::string::npos) << shown;
 
   EXPECT_THROW(NoticeBox(1, 23, 80, 25, text), platform::ScriptExhausted);
+  vc.page() = vc.exhaustedPage();        // as the user saw it while the key was awaited
   EXPECT_EQ(vc.text(22, 1, 1), "\xDA");  // no room below: grown upwards
   EXPECT_NE(vc.text(24, 2, 78).find("not 2001. <press return>"), std::string::npos);
 
@@ -171,7 +170,7 @@ TEST_F(WindowsTest, StatusNoteNeedsNoKey) {
     }
     std::string note;
   } note;
-  platform::setConsole(note);
+  platform::InstallConsole(note);
   SetUpDisplay();
   const platform::Page shown = note.page();
   StatusNote("Report printed to ", "/srv/" + std::string(90, 'd') + "/kelo.prn");
@@ -184,23 +183,25 @@ TEST_F(WindowsTest, StatusNoteNeedsNoKey) {
   StatusNote("Graph printed to ", "kelo.prn");
   EXPECT_TRUE(note.delays().empty());
   EXPECT_EQ(note.pendingKeys(), 1u);
-  platform::setConsole(vc);
+  platform::InstallConsole(vc);
 }
 
 TEST_F(WindowsTest, DialogTextsAndColours) {
   // Look at the box while it waits: the script ends inside the wait.
   EXPECT_THROW(MessageBox(1, 11, 80, 13, std::string(85, 'm')), platform::ScriptExhausted);
+  vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited
   // A centred text wider than the window starts at its first column and is
   // cut at its last: the frame stays whole.
   EXPECT_EQ(vc.text(11, 80, 1), "\xB7");
   EXPECT_EQ(vc.rowText(12), "\xBA" + std::string(78, 'm') + "\xBA");
-  EXPECT_EQ(vc.attrAt(11, 1), schemeInUse[FrameOnErrorBoxes]);
-  EXPECT_EQ(vc.attrAt(12, 5), schemeInUse[BackgroundForErrorMessages]);
+  EXPECT_EQ(vc.attrAt(11, 1), SchemeInUse()[FrameOnErrorBoxes]);
+  EXPECT_EQ(vc.attrAt(12, 5), SchemeInUse()[BackgroundForErrorMessages]);
 
   SetUpDisplay();
   EXPECT_THROW(NoticeBox(1, 11, 80, 13, "notice"), platform::ScriptExhausted);
+  vc.page() = vc.exhaustedPage();           // as the user saw it while the key was awaited
   EXPECT_EQ(vc.text(12, 37, 6), "notice");  // window column (78 - 6) / 2 = 36
-  EXPECT_EQ(vc.attrAt(12, 37), schemeInUse[TextColor]);
+  EXPECT_EQ(vc.attrAt(12, 37), SchemeInUse()[TextColor]);
   EXPECT_EQ(vc.text(11, 1, 1), "\xDA");
 }
 

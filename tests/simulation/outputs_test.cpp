@@ -498,6 +498,23 @@ TEST(TimeDrawdownFile, ByteForByte) {
   EXPECT_EQ(Lines(sink.text)[1], "        1.00000        45.88");
 }
 
+TEST(TimeDrawdownFile, OnlyAPointOfTheListGivesLines) {
+  // Slot 2 holds a point, but the list ends at 1: it is not in the field.
+  WellField field = OneWellOnePoint();
+  field.stepCount = 3;
+  field.stepDays = 0.5;
+  field.observationPoint(2) = ObservationPoint{200, 0, "OW-2"};
+  for (int point : {0, -1, 2, kMaxObservationPoints, kMaxObservationPoints + 1}) {
+    SCOPED_TRACE(point);
+    StringSink sink;
+    EXPECT_EQ(WriteTimeDrawdownFile(field, point, sink), RunEnd::Completed);
+    EXPECT_EQ(sink.text, "");
+  }
+  StringSink last;
+  EXPECT_EQ(WriteTimeDrawdownFile(field, 1, last), RunEnd::Completed);
+  EXPECT_EQ(Lines(last.text).size(), 3u);
+}
+
 TEST(Files, DewateredPointGivesTheThickness) {
   WellField field = OneWellOnePoint();
   field.aquiferType = AquiferType::Unconfined;

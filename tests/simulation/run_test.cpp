@@ -22,20 +22,19 @@ namespace fs = std::filesystem;
 using platform::ScriptExhausted;
 using platform::VirtualConsole;
 
-void AddWell(const char* name, double x, double y, double discharge) {
-  wellField.pumpingWell(++wellField.pumpingWellCount) = PumpingWell{x, y, discharge, 0, name};
-}
-
-void AddPoint(const char* name, double x, double y) {
-  wellField.observationPoint(++wellField.observationPointCount) = ObservationPoint{x, y, name};
-}
-
 using test::FilesIn;
 
 class RunTest : public ::testing::Test {
  protected:
+  void AddWell(const char* name, double x, double y, double discharge) {
+    wellField.pumpingWell(++wellField.pumpingWellCount) = PumpingWell{x, y, discharge, 0, name};
+  }
+  void AddPoint(const char* name, double x, double y) {
+    wellField.observationPoint(++wellField.observationPointCount) = ObservationPoint{x, y, name};
+  }
+
   void SetUp() override {
-    platform::setConsole(vc);
+    platform::InstallConsole(vc);
     SetUpDisplay();
     ResetWellFieldData(wellField);
     // One well, one point, one step: 45.88 ft after a day.
@@ -69,10 +68,17 @@ class RunTest : public ::testing::Test {
     return Padded(std::string((78 - text.size()) / 2 - 1, ' ') + text);
   }
 
-  RunEnd ScreenRun(Pacing pacing) { return DrawdownRun(RunOutput::Screen, pacing, 1, wellField.observationPointCount); }
+  RunEnd ScreenRun(Pacing pacing) {
+    return DrawdownRun(run, RunOutput::Screen, pacing, 1, wellField.observationPointCount);
+  }
 
   VirtualConsole vc;
   test::TempDir dir;
+  // What the runs work on.
+  WellField wellField;
+  PrinterDevice printerDevice;
+  std::uint8_t fieldExit = 0;
+  RunContext run{wellField, printerDevice, fieldExit};
 };
 
 TEST_F(RunTest, SteppingScreenShowsEachValueAndPausesAfterWellAndTotal) {
@@ -167,12 +173,12 @@ TEST_F(RunTest, InvalidAquiferDataEndsTheScreenRun) {
 
 TEST_F(RunTest, RunsNeedWellsPointsAndAquifer) {
   wellField.aquiferType = AquiferType::None;
-  EXPECT_THROW(RunAction(16), ScriptExhausted);
+  EXPECT_THROW(RunAction(run, {RunOutput::Screen, Pacing::Stepping}), ScriptExhausted);
   EXPECT_EQ(ExhaustedRow(12).substr(1, 78), Centred("Must enter Well data, Observation data, and Aquifer"));
   EXPECT_EQ(ExhaustedRow(13).substr(1, 78), Centred("characteristics before any calculations can be made"));
   EXPECT_EQ(ExhaustedRow(14).substr(1, 78), Centred("Press return to continue"));
   test::TypeKeys(vc, "x");
-  RunAction(17);  // nothing printed, nothing asked after the key
+  RunAction(run, {RunOutput::Printer, Pacing::Stepping});  // nothing printed, nothing asked after the key
   EXPECT_EQ(vc.pendingKeys(), 0u);
   EXPECT_FALSE(vc.page().cursorVisible);
 }
@@ -193,7 +199,7 @@ class ReportTest : public RunTest {
 
 TEST_F(ReportTest, TitleAcceptedPrintsTheReport) {
   test::TypeKeys(vc, "Pumping test<Enter>y");
-  RunAction(17);
+  RunAction(run, {RunOutput::Printer, Pacing::Stepping});
   const std::string report = dir.read("kelo.prn");
   EXPECT_EQ(report.substr(0, 4 + 34), "\r\n\r\n" + std::string(34, ' '));
   EXPECT_EQ(report.substr(38, 14), "Pumping test\r\n");
@@ -203,23 +209,23 @@ TEST_F(ReportTest, TitleAcceptedPrintsTheReport) {
 TEST_F(ReportTest, TitleDialogRetypesOrCancels) {
   // Not Y: "Retype Title?"; any key but N edits the title again.
   test::TypeKeys(vc, "First<Enter>n");
-  EXPECT_THROW(RunAction(17), ScriptExhausted);
+  EXPECT_THROW(RunAction(run, {RunOutput::Printer, Pacing::Stepping}), ScriptExhausted);
   EXPECT_EQ(ExhaustedRow(11).substr(1, 78), Padded("Retype Title? (Y,N)"));
   EXPECT_EQ(ExhaustedRow(12).substr(1, 5), "First");
 
   test::TypeKeys(vc, "First<Enter>nx<Enter>");
-  EXPECT_THROW(RunAction(17), ScriptExhausted);
+  EXPECT_THROW(RunAction(run, {RunOutput::Printer, Pacing::Stepping}), ScriptExhausted);
   EXPECT_EQ(ExhaustedRow(11).substr(1, 78), Padded("Is the Title below correct (Y or N):"));
   EXPECT_EQ(ExhaustedRow(12).substr(1, 78), Padded("First"));
 
   test::TypeKeys(vc, "First<Enter>nn");
-  RunAction(17);
+  RunAction(run, {RunOutput::Printer, Pacing::Stepping});
   EXPECT_EQ(dir.read("kelo.prn"), "");
 }
 
 TEST_F(ReportTest, SpoolFileThatCannotBeOpenedIsNamed) {
   printerDevice.open((dir.path() / "missing" / "kelo.prn").string());
-  EXPECT_THROW(RunAction(17), ScriptExhausted);
+  EXPECT_THROW(RunAction(run, {RunOutput::Printer, Pacing::Stepping}), ScriptExhausted);
   const std::string message = ExhaustedRow(12);
   EXPECT_NE(message.find("Can not open the printer file"), std::string::npos) << message;
   EXPECT_NE(message.find("missing/kelo.prn: No such file or directory"), std::string::npos) << message;
@@ -227,7 +233,7 @@ TEST_F(ReportTest, SpoolFileThatCannotBeOpenedIsNamed) {
   // Once the directory is there, the next report opens it.
   fs::create_directory(dir.path() / "missing");
   test::TypeKeys(vc, "<Enter>y");
-  RunAction(17);
+  RunAction(run, {RunOutput::Printer, Pacing::Stepping});
   EXPECT_NE(dir.read("missing/kelo.prn").find("Results:"), std::string::npos);
 }
 
@@ -239,7 +245,7 @@ TEST_F(ReportTest, ASpoolMovedAwayOrRemovedIsMadeAnew) {
   auto report = [&] {
     vc.resetCounters();
     test::TypeKeys(vc, "Field<Enter>y");
-    RunAction(17);
+    RunAction(run, {RunOutput::Printer, Pacing::Stepping});
     EXPECT_EQ(vc.delays(), std::vector<int>(20, 100));
   };
   report();
@@ -263,7 +269,7 @@ TEST_F(ReportTest, FailedPrintingSaysTheReportIsIncomplete) {
     test::FileSizeLimit limit(10);
     ASSERT_TRUE(limit.set());
     test::TypeKeys(vc, "<Enter>y");
-    EXPECT_THROW(RunAction(17), ScriptExhausted);
+    EXPECT_THROW(RunAction(run, {RunOutput::Printer, Pacing::Stepping}), ScriptExhausted);
   }
   const std::string message = ExhaustedRow(12);
   EXPECT_NE(message.find("Printing to "), std::string::npos) << message;
@@ -278,32 +284,32 @@ class FileTest : public RunTest {
 TEST_F(FileTest, XyzFileWrittenAndFinished) {
   wellField.zElevation = 100;
   test::TypeKeys(vc, "<Enter>");
-  SaveXyzFile(Path("out.xyz"));
+  SaveXyzFile(run, Path("out.xyz"));
   EXPECT_EQ(dir.read("out.xyz"), "     100.0        0.0        54.12\r\n");
   EXPECT_EQ(FilesIn(dir.path()), 1u);
 
   // The finishing text over the status window's.
-  EXPECT_THROW(SaveXyzFile(Path("second.xyz")), ScriptExhausted);
+  EXPECT_THROW(SaveXyzFile(run, Path("second.xyz")), ScriptExhausted);
   EXPECT_EQ(ExhaustedRow(24).substr(1, 78), Padded("Finished with XYZ File, Press Return to Continue"));
 }
 
 TEST_F(FileTest, ExistingFileIsReplacedOnlyOnYes) {
   dir.write("out.xyz", "old\r\n");
   test::TypeKeys(vc, "n");
-  SaveXyzFile(Path("out.xyz"));
+  SaveXyzFile(run, Path("out.xyz"));
   EXPECT_EQ(dir.read("out.xyz"), "old\r\n");
 
-  EXPECT_THROW(SaveXyzFile(Path("out.xyz")), ScriptExhausted);
+  EXPECT_THROW(SaveXyzFile(run, Path("out.xyz")), ScriptExhausted);
   EXPECT_NE(ExhaustedRow(12).find("File already exists.  Overwrite it (Y/N)?"), std::string::npos);
 
   test::TypeKeys(vc, "y<Enter>");
-  SaveXyzFile(Path("out.xyz"));
+  SaveXyzFile(run, Path("out.xyz"));
   EXPECT_EQ(dir.read("out.xyz"), "     100.0        0.0       -45.88\r\n");
 
   // A file that cannot be read still exists and is asked about.
   chmod(Path("out.xyz").c_str(), 0);
   test::TypeKeys(vc, "n");
-  SaveXyzFile(Path("out.xyz"));
+  SaveXyzFile(run, Path("out.xyz"));
   EXPECT_EQ(vc.pendingKeys(), 0u);
   chmod(Path("out.xyz").c_str(), 0644);
 }
@@ -311,12 +317,12 @@ TEST_F(FileTest, ExistingFileIsReplacedOnlyOnYes) {
 TEST_F(FileTest, FileThatCannotBeWrittenIsNamedAndNothingIsTouched) {
   const std::string longName = Path("no such directory/" + std::string(90, 'x') + ".dat");
   wellField.stepCount = 3;
-  EXPECT_THROW(SaveTimeDrawdownFile(longName), ScriptExhausted);
+  EXPECT_THROW(SaveTimeDrawdownFile(run, longName), ScriptExhausted);
   const std::string message = ExhaustedRow(12);
   EXPECT_NE(message.find("Can not write ..."), std::string::npos) << message;
   EXPECT_NE(message.find("xxx.dat: No such file or directory"), std::string::npos) << message;
   test::TypeKeys(vc, "x");
-  SaveTimeDrawdownFile(longName);  // no point list, no status window after the message
+  SaveTimeDrawdownFile(run, longName);  // no point list, no status window after the message
   EXPECT_EQ(vc.pendingKeys(), 0u);
   EXPECT_EQ(FilesIn(dir.path()), 0u);
 
@@ -324,7 +330,7 @@ TEST_F(FileTest, FileThatCannotBeWrittenIsNamedAndNothingIsTouched) {
   dir.write("locked.xyz", "old\r\n");
   chmod(Path("locked.xyz").c_str(), 0444);
   test::TypeKeys(vc, "y");
-  EXPECT_THROW(SaveXyzFile(Path("locked.xyz")), ScriptExhausted);
+  EXPECT_THROW(SaveXyzFile(run, Path("locked.xyz")), ScriptExhausted);
   EXPECT_NE(ExhaustedRow(12).find("locked.xyz: Permission denied"), std::string::npos) << ExhaustedRow(12);
   EXPECT_EQ(dir.read("locked.xyz"), "old\r\n");
 }
@@ -337,11 +343,11 @@ TEST_F(FileTest, WhatIsNoFileIsRefusedWithoutAQuestion) {
     const char* reason;
   } cases[] = {{"dir.xyz", "dir.xyz: Is a directory"}, {"pipe.xyz", "pipe.xyz: Not a regular file"}};
   for (const auto& c : cases) {
-    EXPECT_THROW(SaveXyzFile(Path(c.name)), ScriptExhausted) << c.name;
+    EXPECT_THROW(SaveXyzFile(run, Path(c.name)), ScriptExhausted) << c.name;
     EXPECT_NE(ExhaustedRow(12).find(std::string("Can not write ")), std::string::npos) << ExhaustedRow(12);
     EXPECT_NE(ExhaustedRow(12).find(c.reason), std::string::npos) << ExhaustedRow(12);
     test::TypeKeys(vc, "x");
-    SaveXyzFile(Path(c.name));
+    SaveXyzFile(run, Path(c.name));
     EXPECT_EQ(vc.pendingKeys(), 0u) << c.name;
   }
   EXPECT_EQ(FilesIn(dir.path()), 2u);
@@ -352,13 +358,13 @@ TEST_F(FileTest, FailedRunLeavesTheOldFile) {
   wellField.stepCount = 3;
   wellField.aquifer.transmissivity = 0;
   test::TypeKeys(vc, "y<Enter>");  // overwrite, the first point
-  EXPECT_THROW(SaveTimeDrawdownFile(Path("out.dat")), ScriptExhausted);
+  EXPECT_THROW(SaveTimeDrawdownFile(run, Path("out.dat")), ScriptExhausted);
   EXPECT_NE(ExhaustedRow(12).find("Invalid Aquifer Data-Please check for zeros"), std::string::npos);
   EXPECT_NE(ExhaustedRow(24).find("Saving Data Draw Down File"), std::string::npos);
 
   const platform::Page before = vc.page();
   test::TypeKeys(vc, "y<Enter>x");  // the message's key; no "File is now Saved" key after it
-  SaveTimeDrawdownFile(Path("out.dat"));
+  SaveTimeDrawdownFile(run, Path("out.dat"));
   EXPECT_EQ(vc.pendingKeys(), 0u);
   EXPECT_EQ(vc.page().cells, before.cells);
   EXPECT_EQ(dir.read("out.dat"), "old\r\n");
@@ -372,7 +378,7 @@ TEST_F(FileTest, FailedWriteSaysTheFileIsIncomplete) {
     test::FileSizeLimit limit(10);
     ASSERT_TRUE(limit.set());
     test::TypeKeys(vc, "y");
-    EXPECT_THROW(SaveXyzFile(Path("out.xyz")), ScriptExhausted);
+    EXPECT_THROW(SaveXyzFile(run, Path("out.xyz")), ScriptExhausted);
   }
   const std::string message = ExhaustedRow(12);
   EXPECT_NE(message.find("Writing "), std::string::npos) << message;
@@ -384,11 +390,11 @@ TEST_F(FileTest, FailedWriteSaysTheFileIsIncomplete) {
 
 TEST_F(FileTest, StepCountsTheFilesNeed) {
   wellField.stepCount = 2;
-  EXPECT_THROW(RunAction(18), ScriptExhausted);
+  EXPECT_THROW(RunAction(run, {RunOutput::XyzFile, Pacing::Stepping}), ScriptExhausted);
   EXPECT_EQ(ExhaustedRow(7).substr(1, 66) + "|", "Can not have more than one time step and write a X,Y,Z data file. |");
   EXPECT_EQ(ExhaustedRow(8).substr(1, 66) + "|", "Program would not know which time step to write to the data file! |");
   EXPECT_EQ(ExhaustedRow(9).substr(1, 26), "            <press return>");
-  EXPECT_THROW(RunAction(19), ScriptExhausted);
+  EXPECT_THROW(RunAction(run, {RunOutput::TimeDrawdownFile, Pacing::Stepping}), ScriptExhausted);
   EXPECT_NE(ExhaustedRow(12).find("Program must have more than 3 time steps to write time drawdown file!"),
             std::string::npos);
 }
@@ -397,7 +403,7 @@ TEST_F(FileTest, TimeDrawdownFileOfTheChosenPoint) {
   AddPoint("OW-2", 200, 0);
   wellField.stepCount = 3;
   test::TypeKeys(vc, "<Down><Enter><Enter>");
-  SaveTimeDrawdownFile(Path("out.dat"));
+  SaveTimeDrawdownFile(run, Path("out.dat"));
   const std::string file = dir.read("out.dat");
   EXPECT_EQ(file.size(), 3 * 30u);
   EXPECT_EQ(file.substr(0, 15), "        1.00000");
@@ -410,18 +416,18 @@ TEST_F(FileTest, TimeDrawdownFileOfTheChosenPoint) {
 // the screen-free writers.
 TEST_F(FileTest, PickedNamesThroughTheMenuItems) {
   test::TypeKeys(vc, "levels<Enter><Enter>");
-  RunAction(18);
+  RunAction(run, {RunOutput::XyzFile, Pacing::Stepping});
   EXPECT_EQ(dir.read("levels.xyz"), "     100.0        0.0       -45.88\r\n");
   EXPECT_EQ(vc.pendingKeys(), 0u);
 
   wellField.zElevation = 100;
   test::TypeKeys(vc, "LEVELS<Enter>n");
-  RunAction(18);
+  RunAction(run, {RunOutput::XyzFile, Pacing::Stepping});
   EXPECT_EQ(vc.pendingKeys(), 0u);
   EXPECT_EQ(dir.read("levels.xyz"), "     100.0        0.0       -45.88\r\n");
 
   test::TypeKeys(vc, "levels.txt<Enter>y<Enter>");
-  RunAction(18);
+  RunAction(run, {RunOutput::XyzFile, Pacing::Stepping});
   EXPECT_EQ(vc.pendingKeys(), 0u);
   EXPECT_EQ(dir.read("levels.xyz"), "     100.0        0.0        54.12\r\n");
 
@@ -430,7 +436,7 @@ TEST_F(FileTest, PickedNamesThroughTheMenuItems) {
   int error = 0;
   ASSERT_EQ(WriteTimeDrawdownFile(wellField, 2, Path("expected.txt"), error), RunEnd::Completed);
   test::TypeKeys(vc, "ow2<Enter><Down><Enter><Enter>");
-  RunAction(19);
+  RunAction(run, {RunOutput::TimeDrawdownFile, Pacing::Stepping});
   EXPECT_EQ(vc.pendingKeys(), 0u);
   EXPECT_EQ(dir.read("ow2.dat"), dir.read("expected.txt"));
   EXPECT_EQ(dir.read("ow2.dat").substr(0, 30), "        1.00000        37.94\r\n");  // OW-2, 200 ft away
@@ -438,7 +444,7 @@ TEST_F(FileTest, PickedNamesThroughTheMenuItems) {
 
   // A directory that does not exist: named, and nothing more is asked.
   test::TypeKeys(vc, "nowhere/ow2<Enter>");
-  EXPECT_THROW(RunAction(19), ScriptExhausted);
+  EXPECT_THROW(RunAction(run, {RunOutput::TimeDrawdownFile, Pacing::Stepping}), ScriptExhausted);
   EXPECT_NE(ExhaustedRow(12).find("Can not write nowhere/ow2.dat: No such file or directory"), std::string::npos)
       << ExhaustedRow(12);
   EXPECT_EQ(FilesIn(dir.path()), 3u);
@@ -452,7 +458,7 @@ TEST_F(RunTest, SelectWellScrollsThroughTwelvePoints) {
 
   // Up on the first point changes nothing; other keys beep.
   test::TypeKeys(vc, "<Up>x<Esc>");
-  EXPECT_THROW(SelectObservationPoint(), ScriptExhausted);
+  EXPECT_THROW(SelectObservationPoint(wellField), ScriptExhausted);
   EXPECT_EQ(vc.errorTones(), 2);
   EXPECT_EQ(row(1), std::string(12, ' ') + "P1        ");
   EXPECT_EQ(vc.exhaustedPage().at(8, 15).attr, highlight);
@@ -461,16 +467,16 @@ TEST_F(RunTest, SelectWellScrollsThroughTwelvePoints) {
 
   // Ten Downs: point 11 highlighted on the last row, the list moved by one.
   test::TypeKeys(vc, "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>");
-  EXPECT_THROW(SelectObservationPoint(), ScriptExhausted);
+  EXPECT_THROW(SelectObservationPoint(wellField), ScriptExhausted);
   EXPECT_EQ(row(1), std::string(12, ' ') + "P2        ");
   EXPECT_EQ(row(10), std::string(12, ' ') + "P11       ");
   EXPECT_EQ(vc.exhaustedPage().at(17, 15).attr, highlight);
   EXPECT_NE(vc.exhaustedPage().at(16, 15).attr, highlight);
 
   test::TypeKeys(vc, "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>");
-  EXPECT_EQ(SelectObservationPoint(), 12);  // Down on the last stays there
+  EXPECT_EQ(SelectObservationPoint(wellField), 12);  // Down on the last stays there
   test::TypeKeys(vc, "<Down><Down><Home><Enter>");
-  EXPECT_EQ(SelectObservationPoint(), 1);
+  EXPECT_EQ(SelectObservationPoint(wellField), 1);
 }
 
 // Among many points: PgDn and PgUp move by the ten rows shown, End goes to
@@ -497,24 +503,24 @@ TEST_F(RunTest, SelectWellPagesAndFindsTypedNames) {
   };
   for (const Case& c : cases) {
     test::TypeKeys(vc, std::string(c.keys) + "<Enter>");
-    EXPECT_EQ(SelectObservationPoint(), c.chosen) << c.keys;
+    EXPECT_EQ(SelectObservationPoint(wellField), c.chosen) << c.keys;
     test::TypeKeys(vc, c.keys);
-    EXPECT_THROW(SelectObservationPoint(), ScriptExhausted);
+    EXPECT_THROW(SelectObservationPoint(wellField), ScriptExhausted);
     EXPECT_EQ(row(1), c.firstRow) << c.keys;
   }
   EXPECT_EQ(vc.errorTones(), 0);
   // A name that begins with nothing typed beeps and stays.
   test::TypeKeys(vc, "<Down>Q<Enter>");
-  EXPECT_EQ(SelectObservationPoint(), 2);
+  EXPECT_EQ(SelectObservationPoint(wellField), 2);
   EXPECT_EQ(vc.errorTones(), 1);
 }
 
 TEST_F(RunTest, ElevationOfZ) {
   test::TypeKeys(vc, "250<Enter>");
-  RunAction(43);
+  EnterZElevation(run);
   EXPECT_EQ(wellField.zElevation, 250);
   test::TypeKeys(vc, "9<Esc>");
-  RunAction(43);
+  EnterZElevation(run);
   EXPECT_EQ(wellField.zElevation, 250);
 }
 

@@ -20,7 +20,7 @@ class WellFieldTest : public ::testing::Test {
 
   // A project with every field away from its start-up value: a full grid of
   // 2000 cells, 100 wells, an unconfined aquifer, several steps.
-  static void FillEverything() {
+  void FillEverything() {
     WellField& f = wellField;
     for (int i = 1; i <= kMaxPumpingWells; ++i) f.pumpingWell(i) = {10.0 * i, -5.0 * i, 500, 2.5, "PW" + std::to_string(i)};
     f.pumpingWellCount = kMaxPumpingWells;
@@ -39,6 +39,8 @@ class WellFieldTest : public ::testing::Test {
     f.graphFileName = "/tmp/site.dat";
     f.yReversed = false;
   }
+
+  WellField wellField;
 };
 
 TEST_F(WellFieldTest, ResetAfterAFullProjectGivesTheStartUpState) {
@@ -67,23 +69,23 @@ TEST_F(WellFieldTest, ResetAfterAFullProjectGivesTheStartUpState) {
 TEST_F(WellFieldTest, ClearingBlanksOnlyTheSlotsAndLeavesCountsToTheCaller) {
   FillEverything();
 
-  ClearObservationPoints(1, 0);  // first > last: nothing
-  ClearObservationPoints(7, 3);
+  ClearObservationPoints(wellField, 1, 0);  // first > last: nothing
+  ClearObservationPoints(wellField, 7, 3);
   for (int i = 1; i <= kMaxObservationPoints; ++i) ASSERT_FALSE(IsBlank(wellField.observationPoint(i))) << i;
 
-  ClearObservationPoints(2, 4);
+  ClearObservationPoints(wellField, 2, 4);
   EXPECT_FALSE(IsBlank(wellField.observationPoint(1)));
   EXPECT_TRUE(IsBlank(wellField.observationPoint(2)));
   EXPECT_TRUE(IsBlank(wellField.observationPoint(4)));
   EXPECT_FALSE(IsBlank(wellField.observationPoint(5)));
   EXPECT_EQ(wellField.observationPoint(5).name, "Grid# 5");
 
-  ClearObservationPoints(1999, 2000);
+  ClearObservationPoints(wellField, 1999, 2000);
   EXPECT_TRUE(IsBlank(wellField.observationPoint(2000)));
   EXPECT_EQ(wellField.observationPointCount, kMaxObservationPoints);
   EXPECT_EQ(wellField.observationLayout, ObservationLayout::Grid);
 
-  ClearPumpingWells();
+  ClearPumpingWells(wellField);
   for (int i = 1; i <= kMaxPumpingWells; ++i) EXPECT_TRUE(IsBlank(wellField.pumpingWell(i))) << i;
   EXPECT_EQ(wellField.pumpingWellCount, kMaxPumpingWells);
 }
