@@ -21,15 +21,7 @@ int GridCommand(const GridOptions& options) {
     return kExitUsage;
   }
   std::optional<GridExtent> extent;
-  if (!options.extent.empty()) {
-    const auto& e = options.extent;
-    extent = GridExtent{e[0], e[1], e[2], e[3]};
-    if (!std::isfinite(e[0]) || !std::isfinite(e[1]) || !std::isfinite(e[2]) || !std::isfinite(e[3]) ||
-        !(e[2] > e[0]) || !(e[3] > e[1])) {
-      ReportError("--extent: give XMIN YMIN XMAX YMAX with XMAX above XMIN and YMAX above YMIN");
-      return kExitUsage;
-    }
-  }
+  if (RefuseExtent(options.extent, extent)) return kExitUsage;
   if (options.time && !(*options.time > 0 && std::isfinite(*options.time))) {
     ReportError("--time: the time must be a positive number of days");
     return kExitUsage;

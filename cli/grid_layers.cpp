@@ -15,6 +15,19 @@ bool RefuseNonFinite(const std::string& project, const std::vector<double>& valu
   return true;
 }
 
+bool RefuseExtent(const std::vector<double>& values, std::optional<GridExtent>& extent) {
+  extent.reset();
+  if (values.empty()) return false;
+  const auto& e = values;
+  if (!std::isfinite(e[0]) || !std::isfinite(e[1]) || !std::isfinite(e[2]) || !std::isfinite(e[3]) ||
+      !(e[2] > e[0]) || !(e[3] > e[1])) {
+    ReportError("--extent: give XMIN YMIN XMAX YMAX with XMAX above XMIN and YMAX above YMIN");
+    return true;
+  }
+  extent = GridExtent{e[0], e[1], e[2], e[3]};
+  return false;
+}
+
 bool RefuseThreadCount(int threads) {
   // More threads than cores only cost memory and switching; the bound is far
   // above the cores of any machine this runs on, and the same everywhere, so

@@ -20,6 +20,11 @@ namespace kelo::cli {
 // it, and nothing is written.
 bool RefuseNonFinite(const std::string& project, const std::vector<double>& values);
 
+// The --extent option's XMIN YMIN XMAX YMAX into `extent` (left empty when
+// the option was not given); true, with the refusal reported, when they
+// are not finite or do not enclose an area.
+bool RefuseExtent(const std::vector<double>& values, std::optional<GridExtent>& extent);
+
 // True, with the refusal reported, when --threads is not 0 (all cores) to
 // kMaxGridThreads.
 bool RefuseThreadCount(int threads);

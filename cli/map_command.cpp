@@ -129,15 +129,7 @@ int MapCommand(const MapOptions& options) {
     return kExitUsage;
   }
   std::optional<GridExtent> extent;
-  if (!options.extent.empty()) {
-    const auto& e = options.extent;
-    extent = GridExtent{e[0], e[1], e[2], e[3]};
-    if (!std::isfinite(e[0]) || !std::isfinite(e[1]) || !std::isfinite(e[2]) || !std::isfinite(e[3]) ||
-        !(e[2] > e[0]) || !(e[3] > e[1])) {
-      ReportError("--extent: give XMIN YMIN XMAX YMAX with XMAX above XMIN and YMAX above YMIN");
-      return kExitUsage;
-    }
-  }
+  if (RefuseExtent(options.extent, extent)) return kExitUsage;
   if (OutputIsInput(options.project, options.output)) return kExitUsage;
 
   const auto field = ReadProject(options.project);
