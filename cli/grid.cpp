@@ -243,36 +243,15 @@ constexpr std::size_t kTextMemory = std::size_t{32} << 20;
 // text::kFixedCapacity bytes free wherever it writes.
 std::size_t TextRoom(long long count) { return static_cast<std::size_t>(count) * kCellText + text::kFixedCapacity; }
 
-constexpr char kTwoDigits[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // One value as %.4f writes it (0 never with a minus sign), or, when that
 // is longer than 11 characters (beyond about 1E6 ft, no real drawdown), in
-// the shortest form that reads back. The usual value the quick way: scaled
-// by 1E4 and rounded, when the product is clearly away from a tie (the
-// product is within half an ulp of the exact value, so a fraction further
-// than that from 0.5 rounds as the exact value does); the rest as the
-// report writes numbers.
+// the shortest form that reads back. The usual value the quick way of the
+// report's numbers (text::WriteFixedQuick), the rest as the report writes
+// numbers.
 inline char* WriteCell(char* out, double v) {
-  const double scaled = std::fabs(v) * 1e4;
   // At most 999999.9999, or -99999.9999: 11 characters.
-  if (scaled < (v < 0 ? 999999999.5 : 9999999999.5)) {
-    const auto whole = static_cast<std::uint64_t>(scaled);
-    const double fraction = scaled - static_cast<double>(whole);
-    const double doubt = 2 * scaled * 0x1p-53;
-    if (std::fabs(fraction - 0.5) > doubt) {
-      const std::uint64_t n = whole + (fraction > 0.5 ? 1 : 0);
-      if (v < 0) *out++ = '-';
-      out = std::to_chars(out, out + 8, n / 10000).ptr;
-      const auto decimals = static_cast<unsigned>(n % 10000);
-      out[0] = '.';
-      std::memcpy(out + 1, kTwoDigits + 2 * (decimals / 100), 2);
-      std::memcpy(out + 3, kTwoDigits + 2 * (decimals % 100), 2);
-      return out + 5;
-    }
-  }
+  if (const std::size_t quick = text::WriteFixedQuick<4>(out, v, 0, v < 0 ? 999999999.5 : 9999999999.5); quick != 0)
+    return out + quick;
   std::size_t n = text::WriteFixed(out, v, 0, 4);
   if (n > 11) n = static_cast<std::size_t>(std::to_chars(out, out + kCellText, v).ptr - out);
   return out + n;

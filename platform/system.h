@@ -2,6 +2,8 @@
 // free-memory figure and the clock.
 #pragma once
 
+#include <signal.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,5 +75,19 @@ struct ClockTime {
 };
 // The local time of the system clock.
 ClockTime Now();
+
+// While one lives, the calling thread takes none of the signals sent to the
+// program (those of a fault excepted): a thread started meanwhile keeps it
+// so, and the program's handlers run on the threads that take them.
+class SignalsHeldBack {
+ public:
+  SignalsHeldBack();
+  ~SignalsHeldBack();
+  SignalsHeldBack(const SignalsHeldBack&) = delete;
+  SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 }  // namespace kelo::platform

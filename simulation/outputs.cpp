@@ -1,12 +1,142 @@
 #include "simulation/outputs.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <new>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/system.h"
 #include "printer/printer.h"
 
 namespace kelo {
+
+// The thread that hands full buffers to the sink. The buffers go round a
+// ring: the formatting fills buffer (next + waiting) % kBuffers while the
+// thread writes buffer next.
+struct OutputBuffer::Writer {
+  static constexpr int kBuffers = 4;
+
+  std::unique_ptr<char[]> buffers[kBuffers];
+  std::size_t sizes[kBuffers] = {};
+  int next = 0;     // the buffer written now or next
+  int waiting = 0;  // handed over and not yet written
+  bool stop = false;
+  std::exception_ptr error;  // what a write threw, for the formatting thread
+  std::mutex lock;
+  std::condition_variable handed;  // the thread waits for a buffer
+  std::condition_variable taken;   // the formatting waits for a free one
+  std::thread thread;
+
+  void run(OutputBuffer& out) {
+    std::unique_lock<std::mutex> held(lock);
+    for (;;) {
+      handed.wait(held, [&] { return waiting > 0 || stop; });
+      if (waiting == 0) return;
+      const int b = next;
+      held.unlock();
+      try {
+        out.write(std::string_view(buffers[b].get(), sizes[b]));
+      } catch (...) {
+        out.failed_ = true;
+        held.lock();
+        if (!error) error = std::current_exception();
+        held.unlock();
+      }
+      held.lock();
+      next = (next + 1) % kBuffers;
+      --waiting;
+      taken.notify_all();
+    }
+  }
+
+  // Waits until everything handed over is written; rethrows what a write threw.
+  void drain() {
+    std::unique_lock<std::mutex> held(lock);
+    taken.wait(held, [&] { return waiting == 0; });
+    if (error) std::rethrow_exception(std::exchange(error, nullptr));
+  }
+};
+
+OutputBuffer::OutputBuffer(platform::ByteSink& sink)
+    : sink_(sink), first_(std::make_unique<char[]>(kSize)), data_(first_.get()) {}
+
+OutputBuffer::~OutputBuffer() {
+  if (!writer_) return;
+  {
+    const std::lock_guard<std::mutex> held(writer_->lock);
+    writer_->stop = true;
+  }
+  writer_->handed.notify_all();
+  writer_->thread.join();
+}
+
+void OutputBuffer::write(std::string_view bytes) {
+  if (!bytes.empty() && !failed() && !sink_.write(bytes)) failed_ = true;
+}
+
+void OutputBuffer::handOver() {
+  if (used_ == 0) return;
+  if (!writer_ && ++fullBuffers_ >= 2) {
+    // A long output: the writing goes to a thread of its own from here on.
+    // Without the memory or a thread for it, it stays on this one.
+    try {
+      auto writer = std::make_unique<Writer>();
+      for (int b = 1; b < Writer::kBuffers; ++b) writer->buffers[b] = std::make_unique<char[]>(kSize);
+      {
+        const platform::SignalsHeldBack quiet;
+        writer->thread = std::thread([this, w = writer.get()] { w->run(*this); });
+      }
+      const std::lock_guard<std::mutex> held(writer->lock);
+      writer->buffers[0] = std::move(first_);  // data_, handed over first
+      writer_ = std::move(writer);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::system_error&) {
+    }
+  }
+  if (!writer_) {
+    write(std::string_view(data_, used_));
+    used_ = 0;
+    return;
+  }
+  Writer& w = *writer_;
+  std::unique_lock<std::mutex> held(w.lock);
+  const int b = (w.next + w.waiting) % Writer::kBuffers;
+  w.sizes[b] = used_;
+  ++w.waiting;
+  w.handed.notify_one();
+  w.taken.wait(held, [&] { return w.waiting < Writer::kBuffers; });
+  data_ = w.buffers[(w.next + w.waiting) % Writer::kBuffers].get();
+  used_ = 0;
+  if (w.error) std::rethrow_exception(std::exchange(w.error, nullptr));
+}
+
+void OutputBuffer::longText(std::string_view s) {
+  handOver();
+  if (s.size() <= kSize) {
+    std::memcpy(data_, s.data(), s.size());
+    used_ = s.size();
+    return;
+  }
+  if (writer_) writer_->drain();
+  write(s);
+}
+
+bool OutputBuffer::flush() {
+  if (writer_) {
+    handOver();
+    writer_->drain();
+  } else {
+    write(std::string_view(data_, used_));
+    used_ = 0;
+  }
+  return !failed();
+}
 
 namespace {
 

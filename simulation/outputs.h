@@ -7,6 +7,7 @@
 // (text/format.h).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -25,31 +26,36 @@ namespace kelo {
 // Text formatted straight into one large buffer, handed to the sink when it
 // is full and on flush(). After the sink has refused once, everything is
 // dropped and failed() stays true.
+//
+// From the second full buffer of an output on (a long report), a thread of
+// its own hands the full buffers to the sink, in order, while the next ones
+// are formatted: the sink gets the same writes as without it, from that
+// thread, never two at once, and all of them before flush() returns. A
+// refusal is then seen by failed() a buffer or two later. The thread takes
+// none of the program's signals.
 class OutputBuffer {
  public:
   static constexpr std::size_t kSize = std::size_t{1} << 20;
 
-  explicit OutputBuffer(platform::ByteSink& sink) : sink_(sink), data_(std::make_unique<char[]>(kSize)) {}
+  explicit OutputBuffer(platform::ByteSink& sink);
+  ~OutputBuffer();  // what was handed over is still written; the rest is dropped
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
   void text(std::string_view s) {
     if (s.size() > kSize - used_) {
-      flush();
-      if (s.size() > kSize) {
-        if (!failed_ && !sink_.write(s)) failed_ = true;
-        return;
-      }
+      longText(s);
+      return;
     }
-    std::memcpy(data_.get() + used_, s.data(), s.size());
+    std::memcpy(data_ + used_, s.data(), s.size());
     used_ += s.size();
   }
   void blanks(std::size_t n) {
     for (; n > 0; --n) text(" ");
   }
-  void fixed(double value, int width, int decimals) {
-    if (kSize - used_ < text::kFixedCapacity) flush();
-    used_ += text::WriteFixed(data_.get() + used_, value, width, decimals);
+  [[gnu::always_inline]] void fixed(double value, int width, int decimals) {
+    if (kSize - used_ < text::kFixedCapacity) handOver();
+    used_ += text::WriteFixedFast(data_ + used_, value, width, decimals);
   }
   void lineEnd() { text("\r\n"); }
   void line(std::string_view s) {
@@ -57,19 +63,26 @@ class OutputBuffer {
     lineEnd();
   }
 
-  // Hands what is buffered to the sink. False once the sink has refused.
-  bool flush() {
-    if (used_ > 0 && !failed_ && !sink_.write(std::string_view(data_.get(), used_))) failed_ = true;
-    used_ = 0;
-    return !failed_;
-  }
-  bool failed() const { return failed_; }
+  // Hands what is buffered to the sink and waits until it has taken it all.
+  // False once the sink has refused.
+  bool flush();
+  bool failed() const { return failed_.load(std::memory_order_relaxed); }
 
  private:
+  struct Writer;
+
+  void longText(std::string_view s);
+  // The full buffer to the sink, or to the writer thread; an empty one back.
+  void handOver();
+  void write(std::string_view bytes);  // to the sink unless it has refused
+
   platform::ByteSink& sink_;
-  std::unique_ptr<char[]> data_;
+  std::unique_ptr<char[]> first_;
+  char* data_;
   std::size_t used_ = 0;
-  bool failed_ = false;
+  std::atomic<bool> failed_{false};
+  int fullBuffers_ = 0;
+  std::unique_ptr<Writer> writer_;
 };
 
 // The form feed line of the report.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "printer/printer.h"
 #include "simulation/kernel.h"
 #include "support/test_support.h"
 
@@ -322,6 +323,107 @@ TEST(Report, TellsEachTimeStepDoneWithoutChangingAByte) {
             RunEnd::Completed);
   EXPECT_EQ(done, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(sink.text, Report(field));
+}
+
+// A report of many megabytes, which its own thread writes, against the
+// same report made line by line with printf from the run's values: the
+// same bytes, in order, whole, through a sink and through a staged file.
+// Wells that inject too, so that negative drawdowns are among the values.
+WellField LargeField() {
+  WellField field;
+  field.aquiferType = AquiferType::Confined;
+  field.aquifer.transmissivity = 20000;
+  field.aquifer.storage = 0.0005;
+  for (int w = 1; w <= kMaxPumpingWells; ++w) {
+    AddWell(field, ("PW-" + std::to_string(w)).c_str(), (w * 7919) % 20000, (w * 104729) % 16000,
+            w % 5 == 0 ? -300 - w : 100 + 9 * w, (w % 7) - 2);
+  }
+  for (int p = 0; p < 700; ++p) AddPoint(field, ("P" + std::to_string(p)).c_str(), 200.0 + 400 * (p % 50), 200.0 + 400 * (p / 50));
+  field.stepDays = 0.75;
+  field.stepCount = 2;
+  return field;
+}
+
+class PrintfReport {
+ public:
+  static constexpr bool kPerWell = true;
+  explicit PrintfReport(int counter) : counter_(counter) {}
+  bool step(double time) {
+    count(1);
+    text += Printf("     Time into simulation: %15.5f Days.\r\n", time);
+    return true;
+  }
+  bool point(const ObservationPoint& p) {
+    text += "          Drawdown at Observation point: " + p.name + "\r\n";
+    text += Printf("          Location -- X:   %10.1f Ft., Y: %10.1f Ft.\r\n", p.x, p.y);
+    count(2);
+    return true;
+  }
+  void invalid() {}
+  bool well(const PumpingWell& w, double s) {
+    count(1);
+    char line[200];
+    std::snprintf(line, sizeof line, "               DrawDown caused by pumping well: %12s is: %12.2f ft\r\n",
+                  w.name.c_str(), s);
+    text += line;
+    return true;
+  }
+  bool total(double s) {
+    count(1);
+    text += Printf("            Total DrawDown in Confined Aquifer: %20.2f Ft.\r\n", s);
+    return true;
+  }
+  bool waterTable(const WaterTableResult&) { return false; }
+  bool endPoint() {
+    count(1);
+    text += "\r\n";
+    return true;
+  }
+  bool endStep() {
+    ++counter_;
+    text += "\r\n";
+    return true;
+  }
+  RunEnd stopped() const { return RunEnd::Stopped; }
+  std::string text;
+
+ private:
+  void count(int lines) {
+    counter_ += lines;
+    if (counter_ > 54) {
+      text += "\f\r\n";
+      counter_ = 0;
+    }
+  }
+  int counter_;
+};
+
+TEST(Report, ManyMegabytesAsPrintfWritesThem) {
+  const WellField field = LargeField();
+  StringSink header;
+  int counter = 0;
+  {
+    OutputBuffer out(header);
+    counter = WriteReportHeader(out, field, "Large", DateText(kPrinted), TimeText(kPrinted));
+    ASSERT_TRUE(out.flush());
+  }
+  PrintfReport body(counter);
+  ASSERT_EQ(RunDrawdown(field, WholeRun(field), body), RunEnd::Completed);
+  const std::string expected = header.text + body.text;
+  ASSERT_GT(expected.size(), 10u * OutputBuffer::kSize);
+
+  const std::string report = Report(field, "Large");
+  EXPECT_EQ(report.size(), expected.size());
+  EXPECT_TRUE(report == expected);  // not printed: megabytes
+
+  test::TempDir dir;
+  int error = 0;
+  ASSERT_EQ(WriteReport(field, "Large", kPrinted, (dir.path() / "large.prn").string(), error), RunEnd::Completed);
+  EXPECT_TRUE(dir.read("large.prn") == expected);
+
+  // Refused after some buffers: the run stops and says so.
+  FullSink some(3 * OutputBuffer::kSize + 10);
+  EXPECT_EQ(WriteReport(field, "Large", kPrinted, some), RunEnd::WriteFailed);
 }
 
 TEST(XyzFile, ByteForByte) {
