@@ -99,7 +99,7 @@ void OperatingSystemShell(Program& program) {
   platform::InstalledConsole().runShell(kShellStartLine);  // a shell that does not start is not reported
   SetCursorVisible(false);
   window.close();
-  platform::ChangeDirectory(platform::StartDirectory());
+  platform::ChangeDirectory(program.startDirectory);
 }
 
 void RunColorUtility(Program& program) {
@@ -148,7 +148,7 @@ void Shutdown(Program& program) {
   SetTextColor(15);
   SetWindow(1, 1, 80, 25);
   ClearWindow();
-  platform::ChangeDirectory(platform::StartDirectory());
+  platform::ChangeDirectory(program.startDirectory);
   platform::InstalledConsole().closeDisplay();
 }
 
@@ -186,7 +186,7 @@ void MainLoop(Program& program) {
                               [&program](Key key, Menu*&) { HandleHotKey(program, key); }};
   program.quitRequested = false;
   do {
-    MenuLoopKey(ReadKey(), program.currentMenu, commands);
+    MenuLoopKey(ReadKey(), program.currentMenu, commands, program.startDirectory);
     DrawStatusPanel(program.wellField);
   } while (!program.quitRequested);
 }
@@ -284,11 +284,11 @@ void EditGrid(const ActionEntry&, Program& program) {
   if (PickList* form = SelectedPickList(*program.currentMenu)) kelo::EditGrid(*form, program.editing());
 }
 
-void LoadProject(const ActionEntry&, Program& program) { kelo::LoadProject(program.wellField); }
-void SaveProject(const ActionEntry&, Program& program) { kelo::SaveProject(program.wellField); }
+void LoadProject(const ActionEntry&, Program& program) { kelo::LoadProject(program.wellField, program.startDirectory); }
+void SaveProject(const ActionEntry&, Program& program) { kelo::SaveProject(program.wellField, program.startDirectory); }
 void Run(const ActionEntry& entry, Program& program) { RunAction(program.running(), entry.run); }
 void EnterZElevation(const ActionEntry&, Program& program) { kelo::EnterZElevation(program.running()); }
-void Help(const ActionEntry&, Program&) { ShowHelp("Kl-Menu.Hlp"); }
+void Help(const ActionEntry&, Program& program) { ShowHelp("Kl-Menu.Hlp", program.startDirectory); }
 void ColorUtility(const ActionEntry&, Program& program) { RunColorUtility(program); }
 void ClearAllData(const ActionEntry&, Program& program) { kelo::ClearAllData(program); }
 void OperatingSystemShell(const ActionEntry&, Program& program) { kelo::OperatingSystemShell(program); }
@@ -412,8 +412,8 @@ int RunKelo(Program& program, const WellField* startupProject) {
   // why on standard output.
   if (int failed = RegisterGraphicsResources(program.graphics)) return failed;
 
-  platform::SetStartDirectory(platform::CurrentDirectory());
-  OpenPrinterDevice(program.printer, platform::StartDirectory());
+  program.startDirectory = platform::CurrentDirectory();
+  OpenPrinterDevice(program.printer, program.startDirectory);
   ReleaseGraphData(program.graph.data);  // no graph file loaded yet
   program.graph.versionText = versionText;
   ResetWellField(program);
@@ -429,7 +429,7 @@ int RunKelo(Program& program, const WellField* startupProject) {
   }
   program.rootMenu = program.currentMenu = program.menuTree.get();
 
-  program.colors.path = platform::JoinPath(platform::StartDirectory(), "kelo.sys");
+  program.colors.path = platform::JoinPath(program.startDirectory, "kelo.sys");
   SetUpDisplay();
   LoadColorConfiguration(program.colors);
 

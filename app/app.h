@@ -30,6 +30,11 @@ struct Program {
   ColorConfig colors;
   std::string searchPattern;   // of the well editors
   std::uint8_t fieldExit = 0;  // the field-exit byte the program's fields share
+  // The directory the program started in, taken by RunKelo at start-up: the
+  // help files are looked for there first, the file picker's browse ends
+  // there, and the colour configuration and the printer spool file live
+  // there. The contexts hand it on read-only.
+  std::string startDirectory;
 
   std::unique_ptr<Menu> menuTree;  // owns the tree rootMenu points into
   Menu* rootMenu = nullptr;
@@ -40,10 +45,10 @@ struct Program {
   SavedWindow generalSavedWindow;
   SavedWindow fullScreenSavedWindow;
 
-  EditorContext editing() { return {wellField, searchPattern, fieldExit}; }
-  RunContext running() { return {wellField, printer, fieldExit}; }
+  EditorContext editing() { return {wellField, searchPattern, fieldExit, startDirectory}; }
+  RunContext running() { return {wellField, printer, fieldExit, startDirectory}; }
   GraphContext graphing() {
-    return {graph, graphics, printer, wellField.graphFileName, wellField.yReversed, fieldExit};
+    return {graph, graphics, printer, wellField.graphFileName, wellField.yReversed, fieldExit, startDirectory};
   }
 };
 

@@ -252,7 +252,7 @@ void ListEditor::Run() {
       case 'Z': DeleteAll(); break;
       default:
         if (key == Key::F1) {
-          ShowHelp(layout_.helpFile);
+          ShowHelp(layout_.helpFile, editing_.startDirectory);
         } else if (MoveKey(key)) {
           Draw();
         } else {
@@ -438,7 +438,7 @@ void ListEditor::RunForm(int slot, std::string_view title, bool adding) {
   PickListWindow window(form_, title);
   for (;;) {
     ShowRecord(slot);
-    const std::uint8_t code = RunPickList(form_);
+    const std::uint8_t code = RunPickList(form_, editing_.startDirectory);
     if (code >= layout_.fieldCount) break;  // Esc, or a line the form does not know
     EditRecordField(slot, code, adding);
   }

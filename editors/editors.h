@@ -19,6 +19,8 @@ struct EditorContext {
   std::string& searchPattern;
   // The field-exit byte the program's fields share (see EditField).
   std::uint8_t& fieldExit;
+  // The directory the program started in, where F1 looks for help files first.
+  const std::string& startDirectory;
 };
 
 void EditPumpingWells(PickList& form, const EditorContext& editing);

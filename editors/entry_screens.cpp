@@ -35,7 +35,7 @@ void RunRealScreen(PickList& form, const EditorContext& editing, int column, con
       const RealLine& line = lines[i];
       ShowValue({static_cast<int>(i) + 1, column}, 'R', aquifer.*line.value, line.shownWidth, line.shownDecimals);
     }
-    const std::uint8_t code = RunPickList(form);
+    const std::uint8_t code = RunPickList(form, editing.startDirectory);
     if (code >= N) break;  // Esc, or a line this screen does not know
     const RealLine& line = lines[code];
     ReadNumber({code + 1, column}, line.low, line.high, line.messageWidth, line.width, line.decimals, line.maxLength,
@@ -68,7 +68,7 @@ void EditTimeSteps(PickList& form, const EditorContext& editing) {
     ShowValue({1, kTimeStepColumn}, 'I', f.stepCount, 9, 0);
     ShowValue({2, kTimeStepColumn}, 'R', f.stepDays, 9, 4);
     ShowValue({3, kTimeStepColumn}, 'R', f.stepMinutes, 20, 2);
-    const std::uint8_t code = RunPickList(form);
+    const std::uint8_t code = RunPickList(form, editing.startDirectory);
     if (code == 0) {
       ReadCount({1, kTimeStepColumn}, 1, 100, 9, f.stepCount, editing.fieldExit);
     } else if (code == 1) {

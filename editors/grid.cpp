@@ -84,7 +84,7 @@ void EditGrid(PickList& form, const EditorContext& editing) {
     ShowValue({4, kValueColumn}, 'R', g.spacingY, 9, 2);
     ShowValue({5, kValueColumn}, 'R', g.firstCellX, 9, 2);
     ShowValue({6, kValueColumn}, 'R', g.firstCellY, 9, 2);
-    switch (RunPickList(form)) {
+    switch (RunPickList(form, editing.startDirectory)) {
       case 0: ReadCells(1, g.columns, exit); break;
       case 1: ReadCells(2, g.rows, exit); break;
       case 2: ReadSpacing(3, g.spacingX, exit); break;

@@ -34,7 +34,7 @@ void GraphAction(const GraphCommand& command, const GraphContext& context) {
   GraphState& graph = context.graph;
   SetCursorVisible(false);
   if (command.kind == ReadFile) {
-    ReadGraphFile(graph.data, context.graphFileName);
+    ReadGraphFile(graph.data, context.graphFileName, context.startDirectory);
   } else if (command.kind == Show || command.kind == Print) {
     if (!graph.data.loaded) {
       MessageBox(1, 17, 80, 19, "No File Selected!  Use the files command to select a file");

@@ -21,8 +21,9 @@ struct GraphCommand {
 
 // What the graph commands work on: the program's graph state, graphics
 // library and printer,
-// the well field's graph file name and drawdown axis direction, and the
-// field-exit byte the program's fields share.
+// the well field's graph file name and drawdown axis direction, the
+// field-exit byte the program's fields share, and the directory the program
+// started in (for the file picker).
 struct GraphContext {
   GraphState& graph;
   graphics::GraphicsLibrary& graphics;
@@ -30,6 +31,7 @@ struct GraphContext {
   std::string& graphFileName;
   bool& yReversed;
   std::uint8_t& fieldExit;
+  const std::string& startDirectory;
 };
 
 void GraphAction(const GraphCommand& command, const GraphContext& context);

@@ -49,10 +49,10 @@ void ReadPickedGraphFile(GraphData& data, bool cancelled, std::string& graphFile
   SetCursorVisible(false);
 }
 
-void ReadGraphFile(GraphData& data, std::string& graphFileName) {
+void ReadGraphFile(GraphData& data, std::string& graphFileName, const std::string& startDirectory) {
   const std::string savedName = graphFileName;
   graphFileName.clear();
-  const bool picked = PickFile("dat", false, graphFileName);
+  const bool picked = PickFile("dat", false, startDirectory, graphFileName);
   ReadPickedGraphFile(data, !picked, graphFileName, savedName);
 }
 

@@ -20,7 +20,7 @@ void LoadGraphData(GraphData& data, platform::TextReader& file, std::string& gra
 // Action 20: asks for a graph file (extension "dat") and reads it. A
 // cancelled picker or a file that cannot be opened leave everything as it
 // was.
-void ReadGraphFile(GraphData& data, std::string& graphFileName);
+void ReadGraphFile(GraphData& data, std::string& graphFileName, const std::string& startDirectory);
 
 // Action 20 after the picker: `graphFileName` holds the name picked (unless
 // cancelled), `savedName` the name before the action. A file beyond the

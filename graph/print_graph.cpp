@@ -5,7 +5,6 @@
 
 #include "graph/plot.h"
 #include "platform/keys.h"
-#include "platform/system.h"
 #include "printer/printer.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
@@ -64,11 +63,13 @@ void AppendScreenImage(const graphics::GraphicsScreen& g, int bitImageMode, std:
 }
 
 bool CheckPrinter(PrinterDevice& printer) {
-  const std::string spool = platform::JoinPath(platform::StartDirectory(), "kelo.prn");
+  // The spool file the printer was opened on at start-up.
+  const std::string spool = printer.path();
   for (;;) {
     errno = 0;
-    // A spool moved away or removed since the last print is made anew.
-    if (!printer.isOpen() || !printer.reopen()) OpenPrinterDevice(printer, platform::StartDirectory());
+    // A spool moved away or removed since the last print (or closed after a
+    // failed try) is made anew on its path.
+    printer.reopen();
     if (printer.isOpen() && printer.write(std::string_view("\x1b@", 2))) return true;
     const int error = errno;
     const std::uint8_t attr = Attr(SystemStatusText);

@@ -20,7 +20,8 @@ void AppendScreenImage(const graphics::GraphicsScreen& g, int bitImageMode, std:
 // Sends the printer reset until the printer takes it. On failure the top
 // line of the screen asks the user to fix the printer, the next one tells
 // the spool file and the reason; Enter (or any key) tries again, opening the
-// spool anew, and Esc gives up. True when the printer took the reset.
+// spool anew, and Esc gives up. True when the printer took the reset. Every
+// try opens the path `printer` was last opened on (see OpenPrinterDevice).
 bool CheckPrinter(PrinterDevice& printer);
 // Each true when the printer took all of its bytes.
 bool PrintGraphHeader(const GraphState& graph, PrinterDevice& printer);

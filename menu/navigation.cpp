@@ -129,7 +129,7 @@ void DrawMenuItems(const Menu& menu) {
   for (int i = 1; i <= menu.itemCount(); ++i) DrawMenuItem(menu, i);
 }
 
-void MenuKey(Menu*& current, Key key) {
+void MenuKey(Menu*& current, Key key, const std::string& startDirectory) {
   using enum Key;
   Menu& menu = *current;
 
@@ -159,7 +159,7 @@ void MenuKey(Menu*& current, Key key) {
   // pull-down of every item it moves to.
   if (menu.level == 1 && menu.submenuOpen) {
     if (key == F1) {
-      ShowHelp(menu.selectedItem().helpFile);
+      ShowHelp(menu.selectedItem().helpFile, startDirectory);
     } else if (key == Left || key == Right) {
       int s = StepActive(menu.items, menu.selected, key == Right ? 1 : -1, true);
       menu.selected = static_cast<std::uint8_t>(s);
@@ -194,14 +194,14 @@ void MenuKey(Menu*& current, Key key) {
       }
       s = StepActive(menu.items, s, key == Down ? 1 : -1, true);
       break;
-    case F1: ShowHelp(menu.selectedItem().helpFile); break;
+    case F1: ShowHelp(menu.selectedItem().helpFile, startDirectory); break;
     default: Beep(); return;
   }
   menu.selected = static_cast<std::uint8_t>(s);
   DrawMenuItems(menu);
 }
 
-void MenuLoopKey(Key key, Menu*& current, const MenuCommands& commands) {
+void MenuLoopKey(Key key, Menu*& current, const MenuCommands& commands, const std::string& startDirectory) {
   int scanCode = ScanCodeOf(key);
   if (key == Key::Escape) {
     if (current->level == 1 || current->parent == nullptr) {
@@ -210,7 +210,7 @@ void MenuLoopKey(Key key, Menu*& current, const MenuCommands& commands) {
       CloseToParent(current);
     }
   } else if (key == Key::F1 || (scanCode >= 69 && scanCode <= ScanCodeOf(Key::Del))) {
-    MenuKey(current, key);
+    MenuKey(current, key, startDirectory);
   } else if (key >= Key::F2 && key <= Key::F10) {
     commands.hotKey(key, current);
   } else if (IsPrintable(key)) {
@@ -246,7 +246,7 @@ void DrawPickList(const PickList& list) {
   }
 }
 
-std::uint8_t RunPickList(PickList& list) {
+std::uint8_t RunPickList(PickList& list, const std::string& startDirectory) {
   using enum Key;
   if (list.items.empty()) return kPickListEscaped;
   DrawPickList(list);
@@ -260,7 +260,7 @@ std::uint8_t RunPickList(PickList& list) {
         case End: s = FirstActiveFrom(list.items, list.itemCount(), -1); break;
         case Down: s = StepActive(list.items, s, 1, true); break;
         case Up: s = StepActive(list.items, s, -1, true); break;
-        case F1: ShowHelp(list.items[static_cast<std::size_t>(list.selected - 1)].helpFile); break;
+        case F1: ShowHelp(list.items[static_cast<std::size_t>(list.selected - 1)].helpFile, startDirectory); break;
         default: Beep(); continue;
       }
       list.selected = static_cast<std::uint8_t>(s);

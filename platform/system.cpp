@@ -21,15 +21,6 @@ std::string CurrentDirectory() {
 
 bool ChangeDirectory(const std::string& path) { return ::chdir(path.empty() ? "/" : path.c_str()) == 0; }
 
-namespace {
-// Set once at start-up and read by the help lookup, the file picker's way
-// back and the printer's spool path; not yet passed to them.
-std::string startDirectory;
-}
-
-const std::string& StartDirectory() { return startDirectory; }
-void SetStartDirectory(const std::string& directory) { startDirectory = directory; }
-
 long FreeMemoryKilobytes() {
   std::ifstream meminfo("/proc/meminfo");
   std::string line;

@@ -66,11 +66,6 @@ std::vector<std::string> InstalledDataDirectories();
 // Looks `name` up in each directory in turn (see FindFileInDirectory).
 std::optional<std::string> FindDataFile(const std::string& name, const std::vector<std::string>& directories);
 
-// The directory the program started in, taken once at start-up: help files,
-// the colour configuration and the printer spool file live there.
-const std::string& StartDirectory();
-void SetStartDirectory(const std::string& directory);
-
 // Memory available for new allocations, in kilobytes.
 long FreeMemoryKilobytes();
 

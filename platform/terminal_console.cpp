@@ -108,6 +108,8 @@ void NoteProgramMode() {
 // terminal back, stops, and on continuing notes the terminal's modes as the
 // ones to leave it in and takes the display back itself.
 struct sigaction cursesSuspend {};
+// Set while curses' handler runs, so that the continue handler leaves the
+// modes to it then.
 volatile sig_atomic_t suspending = 0;
 
 extern "C" void HandleSuspend(int sig, siginfo_t* info, void* context) {

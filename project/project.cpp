@@ -54,17 +54,17 @@ class StatusBox {
 // Asks for a project file's name, picked into the field's file name (blank
 // while the picker is up). `remembered` gets the name it had before; on a
 // cancel that name is put back and the answer is false.
-bool PickProjectName(WellField& f, std::string& remembered) {
+bool PickProjectName(WellField& f, std::string& remembered, const std::string& startDirectory) {
   remembered = f.mainFileName;
   f.mainFileName.clear();
-  const bool picked = PickFile("kel", false, f.mainFileName);
+  const bool picked = PickFile("kel", false, startDirectory, f.mainFileName);
   if (!picked) f.mainFileName = remembered;
   return picked;
 }
 
-void Save(WellField& f) {
+void Save(WellField& f, const std::string& startDirectory) {
   std::string remembered;
-  if (!PickProjectName(f, remembered)) return;
+  if (!PickProjectName(f, remembered, startDirectory)) return;
   const std::string path = f.mainFileName;
   // An existing file is asked about, readable or not; a directory of that
   // name is no file to overwrite and fails below.
@@ -88,9 +88,9 @@ void Save(WellField& f) {
   }
 }
 
-void Load(WellField& f) {
+void Load(WellField& f, const std::string& startDirectory) {
   std::string remembered;
-  if (!PickProjectName(f, remembered)) return;
+  if (!PickProjectName(f, remembered, startDirectory)) return;
   const std::string path = f.mainFileName;
   std::string bytes;
   const platform::FileStatus read = platform::ReadRegularFile(path, kMaxProjectFileBytes, bytes);
@@ -121,13 +121,13 @@ void Load(WellField& f) {
 
 }  // namespace
 
-void SaveProject(WellField& field) {
-  Save(field);
+void SaveProject(WellField& field, const std::string& startDirectory) {
+  Save(field, startDirectory);
   SetCursorVisible(false);
 }
 
-void LoadProject(WellField& field) {
-  Load(field);
+void LoadProject(WellField& field, const std::string& startDirectory) {
+  Load(field, startDirectory);
   SetCursorVisible(false);
 }
 

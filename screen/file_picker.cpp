@@ -211,7 +211,8 @@ bool ReadNameField(std::string& name) {
 
 }  // namespace
 
-bool PickFile(std::string_view defaultExtension, bool returnToStart, std::string& name) {
+bool PickFile(std::string_view defaultExtension, bool returnToStart, const std::string& startDirectory,
+              std::string& name) {
   if (!ReadNameField(name)) {
     name.clear();
     return false;
@@ -241,7 +242,7 @@ bool PickFile(std::string_view defaultExtension, bool returnToStart, std::string
     break;
   }
   name = cancelled ? std::string() : platform::JoinPath(platform::CurrentDirectory(), chosen);
-  if (returnToStart) platform::ChangeDirectory(platform::StartDirectory());
+  if (returnToStart) platform::ChangeDirectory(startDirectory);
   SetCursorVisible(false);
   return !cancelled;
 }

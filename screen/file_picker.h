@@ -8,11 +8,13 @@
 namespace kelo {
 
 // defaultExtension without the dot ("kel", "xyz", "dat"). With returnToStart
-// a browse ends back in the start directory. `name` is emptied by the caller;
+// a browse ends back in `startDirectory`, the directory the program started
+// in (so does one that finds nothing to list). `name` is emptied by the caller;
 // on success it holds the typed name with the extension or the full path of
 // the chosen file, and the result is true; on cancel name is empty and the
 // result false.
-bool PickFile(std::string_view defaultExtension, bool returnToStart, std::string& name);
+bool PickFile(std::string_view defaultExtension, bool returnToStart, const std::string& startDirectory,
+              std::string& name);
 
 // A typed name with the default extension `extension` (without the dot): an
 // extension after the last dot of the file name is replaced when it is the

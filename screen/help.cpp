@@ -99,7 +99,7 @@ void ShowPages(platform::TextReader& reader, const HelpHeading& heading) {
 
 }  // namespace
 
-void ShowHelp(const std::string& name) {
+void ShowHelp(const std::string& name, const std::string& startDirectory) {
   // Whoever called leaves with the cursor and text colours it had.
   platform::Page& page = platform::InstalledConsole().page();
   const int cursorRow = page.cursorRow, cursorColumn = page.cursorColumn;
@@ -107,7 +107,7 @@ void ShowHelp(const std::string& name) {
   const std::uint8_t attr = TextAttr();
 
   const std::string_view fileName = WithoutTrailingBlanks(name);
-  std::vector<std::string> directories{platform::StartDirectory()};
+  std::vector<std::string> directories{startDirectory};
   for (std::string& directory : platform::InstalledDataDirectories()) directories.push_back(std::move(directory));
   const std::optional<std::string> path = platform::FindDataFile(std::string(fileName), directories);
   platform::TextReader reader;

@@ -6,8 +6,9 @@
 
 namespace kelo {
 
-// Shows the help file `name` from the start directory (or the installed data
-// directory) and returns with the screen as it was.
-void ShowHelp(const std::string& name);
+// Shows the help file `name` from `startDirectory` (the directory the program
+// started in; or else the installed data directory) and returns with the
+// screen as it was.
+void ShowHelp(const std::string& name, const std::string& startDirectory);
 
 }  // namespace kelo

@@ -262,7 +262,7 @@ void XyzFileAction(const RunContext& run) {
     return;
   }
   std::string name;
-  if (PickFile("xyz", true, name)) SaveXyzFile(run, name);
+  if (PickFile("xyz", true, run.startDirectory, name)) SaveXyzFile(run, name);
 }
 
 void TimeDrawdownFileAction(const RunContext& run) {
@@ -271,7 +271,7 @@ void TimeDrawdownFileAction(const RunContext& run) {
     return;
   }
   std::string name;
-  if (PickFile("dat", true, name)) SaveTimeDrawdownFile(run, name);
+  if (PickFile("dat", true, run.startDirectory, name)) SaveTimeDrawdownFile(run, name);
 }
 
 void ElevationAction(const RunContext& run) {

@@ -30,11 +30,13 @@ struct RunCommand {
 
 // What a run from the menus works on: the program's well field (a run that
 // computes stores an unconfined aquifer's K * b as its transmissivity), its
-// printer, and the field-exit byte its fields share.
+// printer, the field-exit byte its fields share, and the directory the
+// program started in, where the file picker's browse ends.
 struct RunContext {
   WellField& field;
   PrinterDevice& printer;
   std::uint8_t& fieldExit;
+  const std::string& startDirectory;
 };
 
 // A run from the menus, once wells, observation points and the aquifer have

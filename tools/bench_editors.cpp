@@ -59,7 +59,8 @@ void RunEditor(benchmark::State& state, Script script, int itemsPerRun) {
   WellField wellField;
   std::string searchPattern;
   std::uint8_t fieldExit = 0;
-  const EditorContext editing{wellField, searchPattern, fieldExit};
+  const std::string startDirectory;
+  const EditorContext editing{wellField, searchPattern, fieldExit, startDirectory};
   Fill(wellField, static_cast<int>(state.range(0)));
   PickList form = ObservationForm();
   for (auto _ : state) {

@@ -81,9 +81,11 @@ case "${1:-}" in
     shift 2
     install_packages
     build_fuzz
-    found="build-fuzz/tests/fuzz/corpus/$name"
+    # Absolute corpus paths: a target that drives the screen works in a
+    # scratch directory of its own once it has started.
+    found="$here/build-fuzz/tests/fuzz/corpus/$name"
     mkdir -p "$found"
-    exec build-fuzz/bin/"fuzz_$name" -timeout=10 -rss_limit_mb=2048 "$@" "$found" "tests/fuzz/corpus/$name"
+    exec build-fuzz/bin/"fuzz_$name" -timeout=10 -rss_limit_mb=2048 "$@" "$found" "$here/tests/fuzz/corpus/$name"
     ;;
   *)
     echo "usage: tools/build.sh run|test|build|fuzz NAME" >&2

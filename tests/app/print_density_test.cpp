@@ -29,7 +29,6 @@ TEST_F(GraphScreenTest, EachPrintCodePrintsInTheBitImageModeOfItsDensity) {
   };
   TempDir dir;
   Program program;
-  platform::SetStartDirectory(dir.path().string());
   LoadGraph("small.dat", "1 0.5\n2 1.25\n3 1.75\n4 2\n");
   program.graph.data = graphData;
   ASSERT_EQ(RegisterGraphicsResources(program.graphics), 0);

@@ -66,7 +66,8 @@ class EditorTest : public ::testing::Test {
   WellField wellField;
   std::string searchPattern;
   std::uint8_t fieldExit = 0;
-  EditorContext editing{wellField, searchPattern, fieldExit};
+  std::string startDirectory;
+  EditorContext editing{wellField, searchPattern, fieldExit, startDirectory};
 
  private:
   static PickList* Find(Menu& menu, ActionCode code) {

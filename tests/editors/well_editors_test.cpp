@@ -534,8 +534,7 @@ TEST_F(WellEditorsTest, AddingBehindASmallerGridOffersTheCellLeftInTheSlot) {
 }
 
 TEST_F(WellEditorsTest, F1ShowsEachEditorsHelpFile) {
-  const std::string started = platform::StartDirectory();
-  platform::SetStartDirectory(KELO_DATA_SOURCE_DIR);  // the shipped help files
+  startDirectory = KELO_DATA_SOURCE_DIR;  // the shipped help files
   Pumps(1);
   EXPECT_FALSE(RunPumps("<F1>"));
   EXPECT_TRUE(Contains(3, "Pumping-Well Editor"));
@@ -545,7 +544,6 @@ TEST_F(WellEditorsTest, F1ShowsEachEditorsHelpFile) {
   const int tones = vc.errorTones();
   EXPECT_TRUE(RunPumps("q<F2><Esc>"));
   EXPECT_EQ(vc.errorTones(), tones + 2);
-  platform::SetStartDirectory(started);
 }
 
 TEST_F(WellEditorsTest, TheEditorsPutTheScreenBackWhenLeft) {

@@ -15,7 +15,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static kelo::platform::VirtualConsole& console = []() -> kelo::platform::VirtualConsole& {
     kelo::platform::VirtualConsole& vc = kelo::fuzz::Console();
-    kelo::platform::SetStartDirectory(kelo::fuzz::ScratchDirectory());
     kelo::platform::ChangeDirectory(kelo::fuzz::ScratchDirectory());
     return vc;
   }();
@@ -26,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console.key(kelo::Key::Enter);
   console.key(kelo::Key::Enter);  // for a refusal's message box
   try {
-    kelo::LoadProject(field);
+    kelo::LoadProject(field, kelo::fuzz::ScratchDirectory());
   } catch (const kelo::platform::ScriptExhausted&) {
     std::abort();  // the dialog wanted more than a name and one key
   }

@@ -26,9 +26,10 @@ class GraphActionTest : public GraphScreenTest {
   void Load() { LoadGraph("g.dat", "1 1\n2 3\n"); }
   bool TextScreenIntact() const { return console.text(5, 10, 15) == "the text screen" && console.attrAt(5, 10) == 0x1e; }
 
-  GraphContext Context() { return {graph, library, printerDevice, fileName, yReversed, fieldExit}; }
+  GraphContext Context() { return {graph, library, printerDevice, fileName, yReversed, fieldExit, startDirectory}; }
 
   std::string fileName = "g.dat";
+  std::string startDirectory;
   bool yReversed = true;
 };
 

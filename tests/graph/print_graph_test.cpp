@@ -88,7 +88,6 @@ class PrintTest : public GraphScreenTest {
   void SetUp() override {
     GraphScreenTest::SetUp();
     if (HasFatalFailure()) return;
-    platform::SetStartDirectory(dir.path().string());
     printerDevice.close();
   }
   void TearDown() override {
@@ -196,6 +195,7 @@ TEST_F(PrintTest, AnEmptyTitleIsFortyBlanks) {
 TEST_F(PrintTest, APrinterThatTakesNothingCanBeFixedOrAbandoned) {
   // The spool's name is taken by a directory: it cannot be opened.
   std::filesystem::create_directory(dir.path() / "kelo.prn");
+  OpenPrinterDevice(printerDevice, dir.path().string());  // reports nothing
   TypeKeys(console, "<Enter><Esc>");
   EXPECT_FALSE(CheckPrinter(printerDevice));
   ASSERT_EQ(console.pages.size(), 2u);
@@ -248,7 +248,7 @@ TEST_F(PrintTest, ThePrinterMessagesStayInsideTheBlankedScreen) {
   // wide; a long spool path makes the reason longer than that.
   const std::filesystem::path deep = dir.path() / std::string(70, 'd');
   std::filesystem::create_directories(deep / "kelo.prn");
-  platform::SetStartDirectory(deep.string());
+  OpenPrinterDevice(printerDevice, deep.string());  // reports nothing
   ScopedWindow blank(FrameStyle::SingleFrame, 0, 0, "", 1, 1, 80, 25);
   const std::string frameRow2 = console.text(2, 80, 1), frameRow3 = console.text(3, 1, 1);
   TypeKeys(console, "<Enter><Esc>");

@@ -146,7 +146,6 @@ class NavigationTest : public ::testing::TestWithParam<Case> {
   void SetUp() override {
     platform::InstallConsole(vc);
     SetUpDisplay();
-    platform::SetStartDirectory(dir.path().string());
     tree = LoadMenuFile(dir.write("nav.mni", kMenuFile).string());
     ASSERT_TRUE(tree);
     bar = tree.get();
@@ -183,11 +182,11 @@ class NavigationTest : public ::testing::TestWithParam<Case> {
       if (key == F1) {
         auto cells = vc.page().cells;
         std::size_t pending = vc.pendingKeys();
-        MenuLoopKey(key, current, commands);
+        MenuLoopKey(key, current, commands, dir.path().string());
         EXPECT_EQ(vc.pendingKeys(), pending - 1) << "the help box waits for a key";
         EXPECT_TRUE(SamePage(vc.page().cells, cells));
       } else {
-        MenuLoopKey(key, current, commands);
+        MenuLoopKey(key, current, commands, dir.path().string());
       }
     }
   }
@@ -226,7 +225,7 @@ TEST_P(NavigationTest, Keys) {
     auto cells = vc.page().cells;
     SavedWindow saved;
     OpenPickList(list, " Form ", saved);
-    result = RunPickList(list);
+    result = RunPickList(list, dir.path().string());
     EXPECT_EQ(vc.text(10 + 1 + list.items[static_cast<std::size_t>(list.selected - 1)].code, 32, 4),
               list.items[static_cast<std::size_t>(list.selected - 1)].text.substr(0, 4));
     EXPECT_EQ(vc.attrAt(10 + 1 + list.items[static_cast<std::size_t>(list.selected - 1)].code, 31),

@@ -25,7 +25,7 @@ class ProjectDialogTest : public ::testing::Test {
   void SetUp() override {
     platform::InstallConsole(vc);
     SetUpDisplay();
-    platform::SetStartDirectory(platform::CurrentDirectory());
+    startDirectory = platform::CurrentDirectory();
     ResetWellFieldData(wellField);
     wellField.pumpingWellCount = 1;
     wellField.pumpingWell(1).name = "PW-1";
@@ -38,11 +38,11 @@ class ProjectDialogTest : public ::testing::Test {
   // Runs the action on the keys; false when it still waited for a key when
   // they ran out (the main file name is then put back as it was). Every key
   // must be used.
-  bool Run(void (*action)(WellField&), std::string_view keys) {
+  bool Run(void (*action)(WellField&, const std::string&), std::string_view keys) {
     test::TypeKeys(vc, keys);
     const std::string name = wellField.mainFileName;
     try {
-      action(wellField);
+      action(wellField, startDirectory);
     } catch (const ScriptExhausted&) {
       wellField.mainFileName = name;
       return false;
@@ -62,6 +62,7 @@ class ProjectDialogTest : public ::testing::Test {
   test::TempDir dir;
   platform::VirtualConsole vc;
   WellField wellField;
+  std::string startDirectory;
 };
 
 TEST_F(ProjectDialogTest, SaveSetsTheMainFileNameOnEveryPath) {

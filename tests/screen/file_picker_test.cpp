@@ -27,7 +27,6 @@ class FilePickerTest : public ::testing::Test {
     platform::InstallConsole(vc);
     SetUpDisplay();
     start = platform::CurrentDirectory();
-    platform::SetStartDirectory(start);
   }
 
   struct Result {
@@ -42,7 +41,7 @@ class FilePickerTest : public ::testing::Test {
     test::TypeKeys(vc, keys);
     Result r{true, false, ""};
     try {
-      r.cancelled = !PickFile(extension, returnToStart, r.name);
+      r.cancelled = !PickFile(extension, returnToStart, start, r.name);
     } catch (const ScriptExhausted&) {
       r.returned = false;
     }

@@ -31,7 +31,6 @@ class HelpTest : public ::testing::Test {
   void SetUp() override {
     platform::InstallConsole(vc);
     SetUpDisplay();
-    platform::SetStartDirectory(dir.path().string());
     // Something under the windows, an inner current window, the cursor in
     // it and a text colour of its own: all must come back.
     for (int i = 0; i < platform::kScreenCells; ++i) {
@@ -53,7 +52,7 @@ class HelpTest : public ::testing::Test {
     GotoXY(7, 3);
     SetTextAttr(0x5A);
     try {
-      ShowHelp(name);
+      ShowHelp(name, dir.path().string());
       return true;
     } catch (const ScriptExhausted&) {
       vc.page() = vc.exhaustedPage();  // as the user saw it while the key was awaited

@@ -78,7 +78,8 @@ class RunTest : public ::testing::Test {
   WellField wellField;
   PrinterDevice printerDevice;
   std::uint8_t fieldExit = 0;
-  RunContext run{wellField, printerDevice, fieldExit};
+  std::string startDirectory;
+  RunContext run{wellField, printerDevice, fieldExit, startDirectory};
 };
 
 TEST_F(RunTest, SteppingScreenShowsEachValueAndPausesAfterWellAndTotal) {
