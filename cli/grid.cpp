@@ -311,33 +311,31 @@ GridEnd WriteAsciiGrid(const GridComputation& grid, int threads, platform::ByteS
   const int workers = static_cast<int>(std::min<long long>(wanted, blocks));
   // Texts waiting for their turn, so that the threads go on computing while
   // the block that is due is still being computed by a thread the system has
-  // set aside for a while: as many as kTextMemory holds, at least a few a
-  // thread. Block k uses slot k % slots, free once block k - slots is
-  // written.
+  // set aside for a while. Block k uses slot k % slots, free once block
+  // k - slots is written. All in one allocation, of which only the slots in
+  // use are ever touched.
+  const std::size_t room = TextRoom(perBlock);
   const long long slotCount = std::min(
-      blocks, std::max<long long>(kSlotsPerThread * workers, static_cast<long long>(kTextMemory / TextRoom(perBlock))));
-  struct Slot {
-    std::unique_ptr<char[]> text;
-    std::size_t size = 0;
-    bool ready = false;
-  };
-  std::vector<Slot> slots(static_cast<std::size_t>(slotCount));
-  for (Slot& slot : slots) slot.text = std::make_unique_for_overwrite<char[]>(TextRoom(perBlock));
-  std::vector<std::unique_ptr<double[]>> values(static_cast<std::size_t>(workers));
-  for (auto& v : values) v = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(perBlock));
+      blocks, std::max<long long>(kSlotsPerThread * workers, static_cast<long long>(kTextMemory / room)));
+  const auto texts = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(slotCount) * room);
+  const auto values = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(workers * perBlock));
+  std::vector<std::size_t> sizes(static_cast<std::size_t>(slotCount));
+  std::vector<char> ready(static_cast<std::size_t>(slotCount));  // under lock
 
   std::mutex lock;
-  std::condition_variable blockDone;  // the writer waits for the block that is due
-  std::condition_variable slotFree;   // the computing threads wait for a slot
-  long long next = 0;                 // the next block to compute
-  long long written = 0;              // the blocks written, in order
+  std::condition_variable slotFree;  // threads wait here for a slot
+  long long next = 0;                // the next block to compute
+  long long written = 0;             // the blocks written, in order
+  bool writing = false;              // a thread is writing the blocks that are ready
   GridEnd end = GridEnd::Completed;
 
-  // The computing threads take the blocks in order; the calling thread
-  // writes them in order as they are done, so that no computing thread
-  // waits for a write.
-  auto compute = [&](int worker) {
-    double* const cellValues = values[static_cast<std::size_t>(worker)].get();
+  // Every thread computes; whoever finishes the block that is due writes it
+  // and the blocks after it that are ready by then, so that there is no
+  // thread beside the computing ones and nobody waits to be woken for a
+  // write. The calling thread reports the progress between its blocks.
+  auto work = [&](int worker) {
+    double* const cellValues = values.get() + static_cast<std::size_t>(worker) * static_cast<std::size_t>(perBlock);
+    long long reported = 0;
     for (;;) {
       long long block = 0;
       {
@@ -348,53 +346,59 @@ GridEnd WriteAsciiGrid(const GridComputation& grid, int threads, platform::ByteS
       }
       const long long first = block * perBlock;
       const long long count = std::min(perBlock, cells - first);
-      Slot& slot = slots[static_cast<std::size_t>(block % slotCount)];
+      const auto slot = static_cast<std::size_t>(block % slotCount);
+      char* const text = texts.get() + slot * room;
       const bool ok = grid.Cells(first, count, cellValues);
-      if (ok) {
-        slot.size =
-            static_cast<std::size_t>(FormatCells(layout, first, count, cellValues, slot.text.get()) - slot.text.get());
+      if (ok) sizes[slot] = static_cast<std::size_t>(FormatCells(layout, first, count, cellValues, text) - text);
+      long long done = 0;
+      {
+        std::unique_lock<std::mutex> held(lock);
+        if (!ok) {
+          if (end == GridEnd::Completed) end = GridEnd::InvalidAquifer;
+          slotFree.notify_all();
+          return;
+        }
+        ready[slot] = 1;
+        if (!writing && block == written) {
+          writing = true;
+          while (end == GridEnd::Completed && written < blocks) {
+            const auto due = static_cast<std::size_t>(written % slotCount);
+            if (!ready[due]) break;
+            held.unlock();
+            bool wrote = false;
+            try {
+              wrote = sink.write(std::string_view(texts.get() + due * room, sizes[due]));
+            } catch (const std::bad_alloc&) {  // standard output held in memory
+            }
+            held.lock();
+            ready[due] = 0;
+            ++written;
+            if (!wrote) end = GridEnd::WriteFailed;
+            slotFree.notify_all();
+          }
+          writing = false;
+        }
+        done = written;
       }
-      const std::lock_guard<std::mutex> held(lock);
-      if (!ok && end == GridEnd::Completed) end = GridEnd::InvalidAquifer;
-      slot.ready = ok;
-      if (!ok || block == written) blockDone.notify_one();
-      if (!ok) {
-        slotFree.notify_all();
-        return;
+      if (worker == 0 && progress && done != reported) {
+        reported = done;
+        progress(static_cast<int>(std::min(done * perBlock, cells) / layout.columns));
       }
     }
   };
   {
-    std::vector<std::jthread> computing;
-    computing.reserve(static_cast<std::size_t>(workers));
-    for (int i = 0; i < workers; ++i) {
+    std::vector<std::jthread> helpers;
+    helpers.reserve(static_cast<std::size_t>(workers - 1));
+    for (int i = 1; i < workers; ++i) {
       try {
-        computing.emplace_back(compute, i);
+        helpers.emplace_back(work, i);
       } catch (const std::system_error&) {  // no more threads: those started do it all
-        if (computing.empty()) throw;
         break;
       }
     }
-    std::unique_lock<std::mutex> held(lock);
-    while (written < blocks) {
-      Slot& due = slots[static_cast<std::size_t>(written % slotCount)];
-      blockDone.wait(held, [&] { return end != GridEnd::Completed || due.ready; });
-      if (end != GridEnd::Completed) break;
-      held.unlock();
-      bool ok = false;
-      try {
-        ok = sink.write(std::string_view(due.text.get(), due.size));
-      } catch (const std::bad_alloc&) {  // standard output held in memory
-      }
-      if (progress) progress(static_cast<int>(std::min((written + 1) * perBlock, cells) / layout.columns));
-      held.lock();
-      due.ready = false;
-      ++written;
-      if (!ok) end = GridEnd::WriteFailed;
-      slotFree.notify_all();
-      if (!ok) break;
-    }
+    work(0);
   }  // joins
+  if (progress) progress(static_cast<int>(std::min(written * perBlock, cells) / layout.columns));
   return end;
 }
 

@@ -126,11 +126,12 @@ enum class GridEnd {
 
 // Computes the grid on `threads` threads (0: all cores) and writes it to
 // `sink` as FormatAsciiGrid writes it, block by block in order, each as soon
-// as the blocks before it are written; the calling thread does the writing.
+// as the blocks before it are written, by the thread that finished the block
+// that was due (the calling thread computes and writes as the others do).
 // The memory held is bounded whatever the size of the grid: a block's values
-// a thread and the texts waiting for their turn (some 32 MB of room, about
-// half of it used). `progress` (if given) is called from the calling thread
-// with the rows written so far. On InvalidAquifer
+// a thread and the texts waiting for their turn (some 32 MB of room, about a
+// third of it ever touched). `progress` (if given) is called from the calling
+// thread with the rows written so far. On InvalidAquifer
 // or WriteFailed the writing stops at once; the caller discards the output.
 GridEnd WriteAsciiGrid(const GridComputation& grid, int threads, platform::ByteSink& sink,
                        const std::function<void(int rowsDone)>& progress = {});
