@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The grid benchmark and its numpy counterparts in one run, with the ratios
 # of their times:  tools/bench_grid.sh [build directory, default build]
-# Needs a build with KELO_BUILD_BENCHMARKS and, for the comparison, the
-# system python with python3-numpy and python3-scipy. The grid files are
-# written in the current directory: run it on a disk.
+# Needs a build with KELO_BUILD_BENCHMARKS and, for the numpy comparison and
+# the whole command (tools/bench_grid_command.py), the system python with
+# python3-numpy and python3-scipy. The grid files are written in the current
+# directory: run it on a disk.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -47,3 +48,7 @@ if numpy:
 else:
     print("numpy comparison skipped: /usr/bin/python3 lacks numpy or scipy (python3-numpy, python3-scipy)")
 PY
+# The whole command as a user runs it, start-up and all.
+if [ -x "$build/bin/kelo" ] && [ -n "$numpy" ]; then
+  /usr/bin/python3 "$here/tools/bench_grid_command.py" "$build/bin/kelo"
+fi
