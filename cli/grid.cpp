@@ -311,16 +311,24 @@ GridEnd WriteAsciiGrid(const GridComputation& grid, int threads, platform::ByteS
   const int workers = static_cast<int>(std::min<long long>(wanted, blocks));
   // Texts waiting for their turn, so that the threads go on computing while
   // the block that is due is still being computed by a thread the system has
-  // set aside for a while. Block k uses slot k % slots, free once block
-  // k - slots is written. All in one allocation, of which only the slots in
-  // use are ever touched.
+  // set aside for a while. A block takes a free slot when it is handed out
+  // and gives it back once written; the slot given back last is taken first,
+  // so that the few slots in use stay in the caches. A slot's memory is
+  // allocated when it is first taken: only the slots ever in use at once
+  // exist (memory for every block would be faulted in, and at the end
+  // unmapped, on the way to the commit).
   const std::size_t room = TextRoom(perBlock);
   const long long slotCount = std::min(
       blocks, std::max<long long>(kSlotsPerThread * workers, static_cast<long long>(kTextMemory / room)));
-  const auto texts = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(slotCount) * room);
+  std::vector<std::unique_ptr<char[]>> texts(static_cast<std::size_t>(slotCount));
   const auto values = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(workers * perBlock));
   std::vector<std::size_t> sizes(static_cast<std::size_t>(slotCount));
   std::vector<char> ready(static_cast<std::size_t>(slotCount));  // under lock
+  // The free slots, the one to take next at the back; and the slot of each
+  // block handed out and not yet written, block k at k % slotCount.
+  std::vector<std::size_t> freeSlots(static_cast<std::size_t>(slotCount));
+  for (std::size_t i = 0; i < freeSlots.size(); ++i) freeSlots[i] = freeSlots.size() - 1 - i;
+  std::vector<std::size_t> slotOf(static_cast<std::size_t>(slotCount));  // under lock
 
   std::mutex lock;
   std::condition_variable slotFree;  // threads wait here for a slot
@@ -333,21 +341,26 @@ GridEnd WriteAsciiGrid(const GridComputation& grid, int threads, platform::ByteS
   // and the blocks after it that are ready by then, so that there is no
   // thread beside the computing ones and nobody waits to be woken for a
   // write. The calling thread reports the progress between its blocks.
-  auto work = [&](int worker) {
+  std::exception_ptr failure;  // under lock: the first exception of a thread
+  auto compute = [&](int worker) {
     double* const cellValues = values.get() + static_cast<std::size_t>(worker) * static_cast<std::size_t>(perBlock);
     long long reported = 0;
     for (;;) {
       long long block = 0;
+      std::size_t slot = 0;
       {
         std::unique_lock<std::mutex> held(lock);
         slotFree.wait(held, [&] { return end != GridEnd::Completed || next >= blocks || next - written < slotCount; });
         if (end != GridEnd::Completed || next >= blocks) return;
         block = next++;
+        slot = freeSlots.back();  // there is one: fewer than slotCount blocks are out
+        freeSlots.pop_back();
+        slotOf[static_cast<std::size_t>(block % slotCount)] = slot;
       }
       const long long first = block * perBlock;
       const long long count = std::min(perBlock, cells - first);
-      const auto slot = static_cast<std::size_t>(block % slotCount);
-      char* const text = texts.get() + slot * room;
+      if (!texts[slot]) texts[slot] = std::make_unique_for_overwrite<char[]>(room);
+      char* const text = texts[slot].get();
       const bool ok = grid.Cells(first, count, cellValues);
       if (ok) sizes[slot] = static_cast<std::size_t>(FormatCells(layout, first, count, cellValues, text) - text);
       long long done = 0;
@@ -362,16 +375,17 @@ GridEnd WriteAsciiGrid(const GridComputation& grid, int threads, platform::ByteS
         if (!writing && block == written) {
           writing = true;
           while (end == GridEnd::Completed && written < blocks) {
-            const auto due = static_cast<std::size_t>(written % slotCount);
+            const std::size_t due = slotOf[static_cast<std::size_t>(written % slotCount)];
             if (!ready[due]) break;
             held.unlock();
             bool wrote = false;
             try {
-              wrote = sink.write(std::string_view(texts.get() + due * room, sizes[due]));
+              wrote = sink.write(std::string_view(texts[due].get(), sizes[due]));
             } catch (const std::bad_alloc&) {  // standard output held in memory
             }
             held.lock();
             ready[due] = 0;
+            freeSlots.push_back(due);
             ++written;
             if (!wrote) end = GridEnd::WriteFailed;
             slotFree.notify_all();
@@ -386,6 +400,18 @@ GridEnd WriteAsciiGrid(const GridComputation& grid, int threads, platform::ByteS
       }
     }
   };
+  // An exception (no memory for a slot) stops every thread taking more and
+  // is thrown again here once all have ended.
+  auto work = [&](int worker) {
+    try {
+      compute(worker);
+    } catch (...) {
+      const std::lock_guard<std::mutex> held(lock);
+      if (!failure) failure = std::current_exception();
+      if (end == GridEnd::Completed) end = GridEnd::WriteFailed;
+      slotFree.notify_all();
+    }
+  };
   {
     std::vector<std::jthread> helpers;
     helpers.reserve(static_cast<std::size_t>(workers - 1));
@@ -398,6 +424,7 @@ GridEnd WriteAsciiGrid(const GridComputation& grid, int threads, platform::ByteS
     }
     work(0);
   }  // joins
+  if (failure) std::rethrow_exception(failure);
   if (progress) progress(static_cast<int>(std::min(written * perBlock, cells) / layout.columns));
   return end;
 }

@@ -9,7 +9,10 @@
 //                 streamed to a staged file, committed) on all cores and, for
 //                 10^6 cells, on one thread; the compute phase alone (every
 //                 value into memory) on all cores; a copy of the grid's own
-//                 bytes to a staged file, committed. Counters: mean ms, ratios.
+//                 bytes to a staged file, committed. Counters: mean ms, the
+//                 phases of the all-cores grid, ratios. The files are removed
+//                 outside the times (the file system's work, the same for
+//                 any writer).
 //   KernelCells   the kernel on one thread cell by cell (TotalDrawdown)
 //   KernelRows/P  row by row (RowDrawdownsOn) on path P: 0 generic, 1 AVX2, 2 AVX-512
 //   GridText      the text alone, from values in memory, on one thread
@@ -74,34 +77,56 @@ kelo::cli::GridLayout SquareLayout(int side) {
   return layout;
 }
 
-// The grid command's work: the grid computed and streamed to a staged
-// file, committed (fsync and rename).
-bool GridToFile(const kelo::cli::GridComputation& grid, int threads) {
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The times of the grid command's work, in ms: the output staged, the
+// blocks computed and written, the commit (flush, fsync, rename).
+struct GridTimes {
+  double open = 0, blocks = 0, commit = 0;
+  double total() const { return open + blocks + commit; }
+};
+
+// The grid command's work: the grid computed and streamed to a staged file
+// named `name` (none there before), committed. The file is left for the
+// caller to remove outside the times: removing a written file is the file
+// system's work, about 2 ms for 9 MB, and a copy pays it alike.
+bool GridToFile(const kelo::cli::GridComputation& grid, int threads, const char* name, GridTimes& times) {
+  const auto start = Clock::now();
   kelo::platform::StagedFile file;
-  const bool ok = file.open("bench_grid.asc") &&
-                  kelo::cli::WriteAsciiGrid(grid, threads, file) == kelo::cli::GridEnd::Completed && file.commit();
-  std::remove("bench_grid.asc");
+  bool ok = file.open(name);
+  const auto opened = Clock::now();
+  ok = ok && kelo::cli::WriteAsciiGrid(grid, threads, file) == kelo::cli::GridEnd::Completed;
+  const auto written = Clock::now();
+  ok = ok && file.commit();
+  const auto committed = Clock::now();
+  times.open += Ms(start, opened);
+  times.blocks += Ms(opened, written);
+  times.commit += Ms(written, committed);
   return ok;
 }
 
 // A copy of bytes made beforehand to a staged file in chunks of about a
-// block's text, committed as the grid is.
-bool CopyToFile(const std::string& text) {
+// block's text, committed as the grid is; left for the caller to remove.
+bool CopyToFile(const std::string& text, const char* name) {
   constexpr std::size_t kChunk = 200000;
   kelo::platform::StagedFile file;
-  bool ok = file.open("bench_grid_copy.asc");
+  bool ok = file.open(name);
   for (std::size_t at = 0; ok && at < text.size(); at += kChunk)
     ok = file.write(std::string_view(text).substr(at, kChunk));
-  ok = ok && file.commit();
-  std::remove("bench_grid_copy.asc");
-  return ok;
+  return ok && file.commit();
 }
 
 // Side by side in each iteration, so that the load of a shared machine
 // falls on all alike: the grid streamed to a file on all cores (and, for
 // the 10^6 cells, on one thread), the compute phase alone on all cores
 // (every value into memory), and a copy of the grid's own bytes to a file.
-// The counters are the mean times in ms and their ratios. Argument: the side.
+// Only the work itself is timed: the files are removed, and the values
+// summed for the label, outside the times. The counters are the mean times
+// in ms, the all-cores grid's phases and the ratios. Argument: the side.
 void SideBySide(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   const kelo::WellField field = BenchField();
@@ -112,38 +137,43 @@ void SideBySide(benchmark::State& state) {
   const auto grid = kelo::cli::GridComputation::Prepare(field, layout, request, message);
   const std::string text = kelo::cli::FormatAsciiGrid(layout, *kelo::cli::ComputeGrid(field, layout, request, message));
   const bool oneThread = side <= kSide;
-  double all = 0, one = 0, compute = 0, copy = 0;
-  auto timed = [](auto&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  };
+  GridTimes all, one;
+  double compute = 0, copy = 0;
   double sum = 0;
   for (auto _ : state) {
-    bool ok = true;
-    all += timed([&] { ok = ok && GridToFile(*grid, 0); });
-    compute += timed([&] {
-      const auto values = kelo::cli::ComputeGrid(field, layout, request, message);
-      sum = 0;
-      for (double v : values->values) sum += v;
-      benchmark::DoNotOptimize(sum);
-    });
-    copy += timed([&] { ok = ok && CopyToFile(text); });
-    if (oneThread) one += timed([&] { ok = ok && GridToFile(*grid, 1); });
+    bool ok = GridToFile(*grid, 0, "bench_grid.asc", all);
+    std::remove("bench_grid.asc");
+    const auto start = Clock::now();
+    const auto values = kelo::cli::ComputeGrid(field, layout, request, message);
+    benchmark::DoNotOptimize(values->values.data());
+    compute += Ms(start, Clock::now());
+    sum = 0;
+    for (double v : values->values) sum += v;
+    const auto copyStart = Clock::now();
+    ok = ok && CopyToFile(text, "bench_grid_copy.asc");
+    copy += Ms(copyStart, Clock::now());
+    std::remove("bench_grid_copy.asc");
+    if (oneThread) {
+      ok = ok && GridToFile(*grid, 1, "bench_grid.asc", one);
+      std::remove("bench_grid.asc");
+    }
     if (!ok) {
       state.SkipWithError("a file could not be written");
       break;
     }
   }
   const auto n = static_cast<double>(state.iterations());
-  state.counters["grid_ms"] = all / n;
+  state.counters["grid_ms"] = all.total() / n;
+  state.counters["open_ms"] = all.open / n;
+  state.counters["blocks_ms"] = all.blocks / n;
+  state.counters["commit_ms"] = all.commit / n;
   state.counters["compute_ms"] = compute / n;
   state.counters["copy_ms"] = copy / n;
-  state.counters["grid/compute"] = all / compute;
-  state.counters["grid/copy"] = all / copy;
+  state.counters["grid/compute"] = all.total() / compute;
+  state.counters["grid/copy"] = all.total() / copy;
   if (oneThread) {
-    state.counters["grid1_ms"] = one / n;
-    state.counters["speedup"] = one / all;
+    state.counters["grid1_ms"] = one.total() / n;
+    state.counters["speedup"] = one.total() / all.total();
   }
   char label[96];
   std::snprintf(label, sizeof label, "cells=%lld threads=%d bytes=%zu sum=%.10g", layout.cells(),
