@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "cli/report.h"
+#include "maps/gdal.h"
 #include "maps/layers.h"
 #include "simulation/drawdown_run.h"
 
@@ -83,6 +84,19 @@ int CheckGridLayers(const GridOptions& options, std::string& crsWkt) {
   if (options.interval && (!(*options.interval > 0) || !std::isfinite(*options.interval))) {
     ReportError("--interval: the contour interval must be a positive number of feet");
     return kExitUsage;
+  }
+  // GDAL writes the layers and knows the coordinate systems; it is loaded
+  // only now that it is needed, and a failure is reported before anything
+  // is read or computed.
+  if (GridLayersWanted(options) || !options.crs.empty()) {
+    if (const auto failure = maps::GdalLoadFailure()) {
+      const char* option = !options.tif.empty()        ? "--tif"
+                           : !options.contours.empty() ? "--contours"
+                           : !options.wells.empty()    ? "--wells"
+                                                       : "--crs";
+      ReportError(option, *failure);
+      return kExitFailure;
+    }
   }
   crsWkt.clear();
   if (!options.crs.empty()) {

@@ -40,7 +40,8 @@ maps::GridGeometry GeometryOf(const GridLayout& layout);
 bool GridLayersWanted(const GridOptions& options);
 
 // The command line's part of the layers, before any file is read: the
-// outputs' formats, the interval and the coordinate system (its WKT into
+// outputs' formats, the interval, that GDAL can be loaded when a layer or a
+// coordinate system is asked for, and the coordinate system (its WKT into
 // `crsWkt`). kExitSuccess, or the exit code with the refusal reported.
 int CheckGridLayers(const GridOptions& options, std::string& crsWkt);
 

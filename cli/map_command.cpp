@@ -11,6 +11,7 @@
 #include "cli/progress.h"
 #include "cli/project_input.h"
 #include "cli/report.h"
+#include "maps/gdal.h"
 #include "maps/map.h"
 #include "platform/batch_io.h"
 #include "platform/staged_file.h"
@@ -131,6 +132,12 @@ int MapCommand(const MapOptions& options) {
   std::optional<GridExtent> extent;
   if (RefuseExtent(options.extent, extent)) return kExitUsage;
   if (OutputIsInput(options.project, options.output)) return kExitUsage;
+  // GDAL makes the contour lines; it is loaded only by the commands that
+  // need it, and a failure is reported before anything is computed.
+  if (const auto failure = maps::GdalLoadFailure()) {
+    ReportError("map", "the contour lines cannot be drawn: " + *failure);
+    return kExitFailure;
+  }
 
   const auto field = ReadProject(options.project);
   if (!field) return kExitFailure;

@@ -1,19 +1,14 @@
 #include "maps/layers.h"
 
-#include <cpl_error.h>
-#include <cpl_string.h>
-#include <gdal.h>
-#include <gdal_alg.h>
-#include <gdal_priv.h>
-#include <ogr_spatialref.h>
-#include <ogrsf_frmts.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 
+#include "maps/gdal.h"
+#include "maps/gdal_api.h"
 #include "platform/batch_io.h"
 #include "platform/staged_file.h"
 #include "platform/staged_path.h"
@@ -22,9 +17,15 @@ namespace kelo::maps {
 
 namespace {
 
-void RegisterDrivers() {
-  static std::once_flag once;
-  std::call_once(once, [] { GDALAllRegister(); });
+// GDAL's functions with its drivers registered; nullptr, with `error` set,
+// when GDAL could not be loaded.
+const GdalApi* Drivers(std::string& error) {
+  const GdalApi* gdal = Gdal(error);
+  if (gdal != nullptr) {
+    static std::once_flag once;
+    std::call_once(once, [gdal] { gdal->GDALAllRegister(); });
+  }
+  return gdal;
 }
 
 // GDAL's messages while one of these is alive: the first failure is kept
@@ -32,11 +33,11 @@ void RegisterDrivers() {
 // so nothing of GDAL's own form reaches standard error.
 class GdalMessages {
  public:
-  GdalMessages() {
-    CPLErrorReset();
-    CPLPushErrorHandlerEx(&GdalMessages::Handle, this);
+  explicit GdalMessages(const GdalApi& gdal) : gdal_(gdal) {
+    gdal_.CPLErrorReset();
+    gdal_.CPLPushErrorHandlerEx(&GdalMessages::Handle, this);
   }
-  ~GdalMessages() { CPLPopErrorHandler(); }
+  ~GdalMessages() { gdal_.CPLPopErrorHandler(); }
   GdalMessages(const GdalMessages&) = delete;
   GdalMessages& operator=(const GdalMessages&) = delete;
 
@@ -55,7 +56,10 @@ class GdalMessages {
 
  private:
   static void CPL_STDCALL Handle(CPLErr level, CPLErrorNum, const char* message) {
-    auto* self = static_cast<GdalMessages*>(CPLGetErrorHandlerUserData());
+    // The loaded GDAL is the one calling: its handlers are per thread, and
+    // this one was pushed by the thread's GdalMessages.
+    std::string unused;
+    auto* self = static_cast<GdalMessages*>(Gdal(unused)->CPLGetErrorHandlerUserData());
     if (level < CE_Failure) return;
     if (!self->failed_) {
       std::string_view text = message != nullptr ? message : "";
@@ -71,6 +75,7 @@ class GdalMessages {
     self->failed_ = true;
   }
 
+  const GdalApi& gdal_;
   bool failed_ = false;
   std::string first_;
 };
@@ -102,25 +107,75 @@ LayerFailure StageFailure(const platform::StagedPath& staged) {
   return {staged.target(), platform::ErrorText(staged.error())};
 }
 
+// A data set, closed (GDAL writes the rest then) with the object.
 struct DatasetCloser {
-  void operator()(GDALDataset* ds) const { GDALClose(ds); }
+  using pointer = GDALDatasetH;
+  const GdalApi* gdal = nullptr;
+  void operator()(GDALDatasetH ds) const { gdal->GDALClose(ds); }
 };
-using Dataset = std::unique_ptr<GDALDataset, DatasetCloser>;
+using Dataset = std::unique_ptr<void, DatasetCloser>;
+
+Dataset Own(const GdalApi& gdal, GDALDatasetH ds) { return Dataset(ds, DatasetCloser{&gdal}); }
+
+// A spatial reference; the data sets and layers that took it hold their own
+// reference.
+struct ReferenceRelease {
+  using pointer = OGRSpatialReferenceH;
+  const GdalApi* gdal = nullptr;
+  void operator()(OGRSpatialReferenceH srs) const { gdal->OSRRelease(srs); }
+};
+using SpatialReference = std::unique_ptr<void, ReferenceRelease>;
+
+// A list of "NAME=VALUE" options as GDAL takes them.
+class Options {
+ public:
+  explicit Options(const GdalApi& gdal) : gdal_(gdal) {}
+  ~Options() { gdal_.CSLDestroy(list_); }
+  Options(const Options&) = delete;
+  Options& operator=(const Options&) = delete;
+
+  void set(const char* name, const char* value) { list_ = gdal_.CSLSetNameValue(list_, name, value); }
+  void add(const char* text) { list_ = gdal_.CSLAddString(list_, text); }
+  char** list() const { return list_; }
+
+ private:
+  const GdalApi& gdal_;
+  char** list_ = nullptr;
+};
+
+// A text GDAL allocated, freed with the object.
+class GdalText {
+ public:
+  explicit GdalText(const GdalApi& gdal) : gdal_(gdal) {}
+  ~GdalText() { gdal_.VSIFree(text_); }
+  GdalText(const GdalText&) = delete;
+  GdalText& operator=(const GdalText&) = delete;
+  char** out() { return &text_; }
+  const char* get() const { return text_; }
+
+ private:
+  const GdalApi& gdal_;
+  char* text_ = nullptr;
+};
 
 // The spatial reference of a WKT, none for an empty one.
-std::unique_ptr<OGRSpatialReference> ReferenceOf(const std::string& wkt) {
-  if (wkt.empty()) return nullptr;
-  auto srs = std::make_unique<OGRSpatialReference>();
-  srs->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  if (srs->importFromWkt(wkt.c_str()) != OGRERR_NONE) return nullptr;
+SpatialReference ReferenceOf(const GdalApi& gdal, const std::string& wkt) {
+  SpatialReference none(nullptr, ReferenceRelease{&gdal});
+  if (wkt.empty()) return none;
+  SpatialReference srs(gdal.OSRNewSpatialReference(nullptr), ReferenceRelease{&gdal});
+  if (!srs) return none;
+  gdal.OSRSetAxisMappingStrategy(srs.get(), OAMS_TRADITIONAL_GIS_ORDER);
+  std::string text = wkt;
+  char* cursor = text.data();
+  if (gdal.OSRImportFromWkt(srs.get(), &cursor) != OGRERR_NONE) return none;
   return srs;
 }
 
 // A vector data set created under the staged name.
-Dataset CreateVector(VectorFormat format, const platform::StagedPath& staged) {
-  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(DriverName(format));
-  if (driver == nullptr) return nullptr;
-  return Dataset(driver->Create(staged.stagedName().c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+Dataset CreateVector(const GdalApi& gdal, VectorFormat format, const platform::StagedPath& staged) {
+  GDALDriverH driver = gdal.GDALGetDriverByName(DriverName(format));
+  if (driver == nullptr) return Own(gdal, nullptr);
+  return Own(gdal, gdal.GDALCreate(driver, staged.stagedName().c_str(), 0, 0, 0, GDT_Unknown, nullptr));
 }
 
 // Closes the data set (GDAL writes the rest then) and puts the files in place.
@@ -142,15 +197,34 @@ std::optional<LayerFailure> Failed(GdalMessages& messages, platform::StagedPath&
   return failure;
 }
 
-OGRLayer* CreatePointLayer(GDALDataset& ds, const char* name, OGRSpatialReference* srs, VectorFormat format) {
-  CPLStringList options;
-  if (format == VectorFormat::Shapefile) options.SetNameValue("ENCODING", "UTF-8");
-  return ds.CreateLayer(name, srs, wkbPoint, options.List());
+OGRLayerH CreatePointLayer(const GdalApi& gdal, GDALDatasetH ds, const char* name, OGRSpatialReferenceH srs,
+                           VectorFormat format) {
+  Options options(gdal);
+  if (format == VectorFormat::Shapefile) options.set("ENCODING", "UTF-8");
+  return gdal.GDALDatasetCreateLayer(ds, name, srs, wkbPoint, options.list());
 }
 
-bool AddField(OGRLayer& layer, const char* name, OGRFieldType type) {
-  OGRFieldDefn field(name, type);
-  return layer.CreateField(&field) == OGRERR_NONE;
+bool AddField(const GdalApi& gdal, OGRLayerH layer, const char* name, OGRFieldType type) {
+  OGRFieldDefnH field = gdal.OGR_Fld_Create(name, type);
+  const bool added = gdal.OGR_L_CreateField(layer, field, TRUE) == OGRERR_NONE;
+  gdal.OGR_Fld_Destroy(field);
+  return added;
+}
+
+// A feature of `layer` at (x, y) with the name in its first field; the
+// values go into the fields after it. False when the layer refused it.
+bool AddPoint(const GdalApi& gdal, OGRLayerH layer, double x, double y, const char* name,
+              std::initializer_list<double> values) {
+  OGRFeatureH feature = gdal.OGR_F_Create(gdal.OGR_L_GetLayerDefn(layer));
+  gdal.OGR_F_SetFieldString(feature, 0, name);
+  int field = 1;
+  for (const double v : values) gdal.OGR_F_SetFieldDouble(feature, field++, v);
+  OGRGeometryH point = gdal.OGR_G_CreateGeometry(wkbPoint);
+  gdal.OGR_G_SetPoint_2D(point, 0, x, y);
+  gdal.OGR_F_SetGeometryDirectly(feature, point);  // the feature owns it now
+  const bool added = gdal.OGR_L_CreateFeature(layer, feature) == OGRERR_NONE;
+  gdal.OGR_F_Destroy(feature);
+  return added;
 }
 
 std::string Trimmed(std::string_view s) {
@@ -170,55 +244,58 @@ std::optional<VectorFormat> VectorFormatOf(std::string_view path) {
 }
 
 std::optional<std::string> CoordinateSystemWkt(const std::string& crs, std::string& message) {
-  RegisterDrivers();
-  GdalMessages messages;
-  OGRSpatialReference srs;
-  if (srs.SetFromUserInput(crs.c_str()) != OGRERR_NONE) {
+  const GdalApi* gdal = Drivers(message);
+  if (gdal == nullptr) return std::nullopt;
+  GdalMessages messages(*gdal);
+  SpatialReference srs(gdal->OSRNewSpatialReference(nullptr), ReferenceRelease{gdal});
+  if (!srs || gdal->OSRSetFromUserInput(srs.get(), crs.c_str()) != OGRERR_NONE) {
     message = "\"" + crs + "\" is no coordinate system GDAL knows (give one such as EPSG:2229)";
     return std::nullopt;
   }
-  char* wkt = nullptr;
+  GdalText wkt(*gdal);
   const char* const options[] = {"FORMAT=WKT2_2018", nullptr};
-  if (srs.exportToWkt(&wkt, options) != OGRERR_NONE || wkt == nullptr) {
-    CPLFree(wkt);
+  if (gdal->OSRExportToWktEx(srs.get(), wkt.out(), options) != OGRERR_NONE || wkt.get() == nullptr) {
     message = "\"" + crs + "\" cannot be written as WKT";
     return std::nullopt;
   }
-  std::string text(wkt);
-  CPLFree(wkt);
-  return text;
+  return std::string(wkt.get());
 }
 
 std::optional<LayerFailure> WriteGeoTiff(const GridView& grid, const std::string& crsWkt, std::string_view description,
                                          const std::string& path) {
-  RegisterDrivers();
+  std::string unavailable;
+  const GdalApi* gdal = Drivers(unavailable);
+  if (gdal == nullptr) return LayerFailure{path, unavailable};
   platform::StagedPath staged;
   if (!staged.open(path)) return StageFailure(staged);
-  GdalMessages messages;
-  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GTiff");
+  GdalMessages messages(*gdal);
+  GDALDriverH driver = gdal->GDALGetDriverByName("GTiff");
   const GridGeometry& g = grid.geometry;
-  CPLStringList options;
-  options.SetNameValue("TILED", "YES");
-  options.SetNameValue("COMPRESS", "DEFLATE");
-  options.SetNameValue("PREDICTOR", "3");
-  options.SetNameValue("BIGTIFF", "IF_SAFER");
-  Dataset ds(driver == nullptr
-                 ? nullptr
-                 : driver->Create(staged.stagedName().c_str(), g.columns, g.rows, 1, GDT_Float32, options.List()));
+  Options options(*gdal);
+  options.set("TILED", "YES");
+  options.set("COMPRESS", "DEFLATE");
+  options.set("PREDICTOR", "3");
+  options.set("BIGTIFF", "IF_SAFER");
+  Dataset ds = Own(*gdal, driver == nullptr ? nullptr
+                                            : gdal->GDALCreate(driver, staged.stagedName().c_str(), g.columns, g.rows,
+                                                               1, GDT_Float32, options.list()));
   if (!ds) return Failed(messages, staged, ds);
   double transform[6] = {g.xLower, g.cell, 0, g.yUpper(), 0, -g.cell};
-  ds->SetGeoTransform(transform);
-  if (auto srs = ReferenceOf(crsWkt)) ds->SetSpatialRef(srs.get());
-  GDALRasterBand* band = ds->GetRasterBand(1);
-  band->SetNoDataValue(kNoData);
-  band->SetDescription(std::string(description).c_str());
+  gdal->GDALSetGeoTransform(ds.get(), transform);
+  if (const auto srs = ReferenceOf(*gdal, crsWkt)) gdal->GDALSetSpatialRef(ds.get(), srs.get());
+  GDALRasterBandH band = gdal->GDALGetRasterBand(ds.get(), 1);
+  gdal->GDALSetRasterNoDataValue(band, kNoData);
+  gdal->GDALSetDescription(band, std::string(description).c_str());
   std::vector<float> row(static_cast<std::size_t>(g.columns));
   for (int r = 0; r < g.rows && !messages.failed(); ++r) {
     const std::size_t first = static_cast<std::size_t>(r) * row.size();
     for (std::size_t j = 0; j < row.size(); ++j) {
       row[j] = grid.isDewatered(first + j) ? static_cast<float>(kNoData) : static_cast<float>(grid.values[first + j]);
     }
-    if (band->RasterIO(GF_Write, 0, r, g.columns, 1, row.data(), g.columns, 1, GDT_Float32, 0, 0) != CE_None) break;
+    if (gdal->GDALRasterIO(band, GF_Write, 0, r, g.columns, 1, row.data(), g.columns, 1, GDT_Float32, 0, 0) !=
+        CE_None) {
+      break;
+    }
   }
   if (messages.failed()) return Failed(messages, staged, ds);
   return Finish(ds, messages, staged);
@@ -227,34 +304,42 @@ std::optional<LayerFailure> WriteGeoTiff(const GridView& grid, const std::string
 std::optional<LayerFailure> WriteContours(const GridView& grid, const std::vector<double>& levels,
                                           const std::string& crsWkt, std::string_view levelField,
                                           const std::string& path) {
-  RegisterDrivers();
+  std::string unavailable;
+  const GdalApi* gdal = Drivers(unavailable);
+  if (gdal == nullptr) return LayerFailure{path, unavailable};
   const auto format = VectorFormatOf(path);
   if (!format) return LayerFailure{path, "is no .gpkg, .geojson or .shp file"};
   platform::StagedPath staged;
   if (!staged.open(path, SidecarsOf(*format))) return StageFailure(staged);
-  GdalMessages messages;
+  GdalMessages messages(*gdal);
   const GridGeometry& g = grid.geometry;
 
   // The values in memory, as the contour generator reads a raster band.
-  GDALDriver* memory = GetGDALDriverManager()->GetDriverByName("MEM");
-  Dataset raster(memory == nullptr ? nullptr : memory->Create("", g.columns, g.rows, 1, GDT_Float64, nullptr));
-  Dataset ds = raster ? CreateVector(*format, staged) : nullptr;
+  GDALDriverH memory = gdal->GDALGetDriverByName("MEM");
+  Dataset raster = Own(
+      *gdal, memory == nullptr ? nullptr : gdal->GDALCreate(memory, "", g.columns, g.rows, 1, GDT_Float64, nullptr));
+  Dataset ds = raster ? CreateVector(*gdal, *format, staged) : Own(*gdal, nullptr);
   if (!ds) return Failed(messages, staged, ds);
   double transform[6] = {g.xLower, g.cell, 0, g.yUpper(), 0, -g.cell};
-  raster->SetGeoTransform(transform);
-  GDALRasterBand* band = raster->GetRasterBand(1);
+  gdal->GDALSetGeoTransform(raster.get(), transform);
+  GDALRasterBandH band = gdal->GDALGetRasterBand(raster.get(), 1);
   std::vector<double> row(static_cast<std::size_t>(g.columns));
   for (int r = 0; r < g.rows; ++r) {
     const std::size_t first = static_cast<std::size_t>(r) * row.size();
     for (std::size_t j = 0; j < row.size(); ++j)
       row[j] = grid.isDewatered(first + j) ? kNoData : grid.values[first + j];
-    if (band->RasterIO(GF_Write, 0, r, g.columns, 1, row.data(), g.columns, 1, GDT_Float64, 0, 0) != CE_None) break;
+    if (gdal->GDALRasterIO(band, GF_Write, 0, r, g.columns, 1, row.data(), g.columns, 1, GDT_Float64, 0, 0) !=
+        CE_None) {
+      break;
+    }
   }
 
-  const auto srs = ReferenceOf(crsWkt);
-  OGRLayer* layer = messages.failed() ? nullptr : ds->CreateLayer("contours", srs.get(), wkbLineString, nullptr);
-  if (layer == nullptr || !AddField(*layer, "ID", OFTInteger) ||
-      !AddField(*layer, std::string(levelField).c_str(), OFTReal)) {
+  const auto srs = ReferenceOf(*gdal, crsWkt);
+  OGRLayerH layer = messages.failed()
+                        ? nullptr
+                        : gdal->GDALDatasetCreateLayer(ds.get(), "contours", srs.get(), wkbLineString, nullptr);
+  if (layer == nullptr || !AddField(*gdal, layer, "ID", OFTInteger) ||
+      !AddField(*gdal, layer, std::string(levelField).c_str(), OFTReal)) {
     return Failed(messages, staged, ds);
   }
   if (!levels.empty()) {
@@ -263,34 +348,36 @@ std::optional<LayerFailure> WriteContours(const GridView& grid, const std::vecto
       if (i > 0) fixed += ',';
       fixed += ShortestText(levels[i]);
     }
-    CPLStringList options;
-    options.AddString(fixed.c_str());
-    options.SetNameValue("ID_FIELD", "0");
-    options.SetNameValue("ELEV_FIELD", "1");
-    if (grid.dewatered != nullptr) options.SetNameValue("NODATA", ShortestText(kNoData).c_str());
-    const bool transaction = ds->StartTransaction() == OGRERR_NONE;
-    if (GDALContourGenerateEx(band, layer, options.List(), nullptr, nullptr) != CE_None) {
+    Options options(*gdal);
+    options.add(fixed.c_str());
+    options.set("ID_FIELD", "0");
+    options.set("ELEV_FIELD", "1");
+    if (grid.dewatered != nullptr) options.set("NODATA", ShortestText(kNoData).c_str());
+    const bool transaction = gdal->GDALDatasetStartTransaction(ds.get(), FALSE) == OGRERR_NONE;
+    if (gdal->GDALContourGenerateEx(band, layer, options.list(), nullptr, nullptr) != CE_None) {
       return Failed(messages, staged, ds);
     }
-    if (transaction && ds->CommitTransaction() != OGRERR_NONE) return Failed(messages, staged, ds);
+    if (transaction && gdal->GDALDatasetCommitTransaction(ds.get()) != OGRERR_NONE) {
+      return Failed(messages, staged, ds);
+    }
   }
   raster.reset();
   return Finish(ds, messages, staged);
 }
 
 std::optional<LayerFailure> WriteProjectionFile(const std::string& crsWkt, const std::string& gridPath) {
-  RegisterDrivers();
   const std::string path = gridPath.substr(0, gridPath.size() - platform::PathExtension(gridPath).size()) + ".prj";
-  GdalMessages messages;
-  const auto srs = ReferenceOf(crsWkt);
-  char* wkt = nullptr;
+  std::string unavailable;
+  const GdalApi* gdal = Drivers(unavailable);
+  if (gdal == nullptr) return LayerFailure{path, unavailable};
+  GdalMessages messages(*gdal);
+  const auto srs = ReferenceOf(*gdal, crsWkt);
+  GdalText wkt(*gdal);
   const char* const options[] = {"FORMAT=WKT1_ESRI", nullptr};
-  if (!srs || srs->exportToWkt(&wkt, options) != OGRERR_NONE || wkt == nullptr) {
-    CPLFree(wkt);
+  if (!srs || gdal->OSRExportToWktEx(srs.get(), wkt.out(), options) != OGRERR_NONE || wkt.get() == nullptr) {
     return LayerFailure{path, "the coordinate system has no form in ESRI's WKT"};
   }
-  const std::string text(wkt);
-  CPLFree(wkt);
+  const std::string text(wkt.get());
   std::string error;
   if (!platform::WriteOutput(path, text, error)) return LayerFailure{path, error};
   return std::nullopt;
@@ -303,7 +390,9 @@ std::string ObservationLayerPath(const std::string& path) {
 
 std::optional<LayerFailure> WriteWellLayers(const WellField& field, double time, const std::string& crsWkt,
                                             const std::string& path) {
-  RegisterDrivers();
+  std::string unavailable;
+  const GdalApi* gdal = Drivers(unavailable);
+  if (gdal == nullptr) return LayerFailure{path, unavailable};
   const auto format = VectorFormatOf(path);
   if (!format) return LayerFailure{path, "is no .gpkg, .geojson or .shp file"};
   const bool oneFile = *format == VectorFormat::GeoPackage;
@@ -313,47 +402,45 @@ std::optional<LayerFailure> WriteWellLayers(const WellField& field, double time,
   if (!oneFile && !stagedPoints.open(ObservationLayerPath(path), SidecarsOf(*format))) {
     return StageFailure(stagedPoints);
   }
-  GdalMessages messages;
-  const auto srs = ReferenceOf(crsWkt);
+  GdalMessages messages(*gdal);
+  const auto srs = ReferenceOf(*gdal, crsWkt);
 
-  Dataset ds = CreateVector(*format, staged);
+  Dataset ds = CreateVector(*gdal, *format, staged);
   if (!ds) return Failed(messages, staged, ds);
-  const bool transaction = ds->StartTransaction() == OGRERR_NONE;
-  OGRLayer* wells = CreatePointLayer(*ds, "pumping_wells", srs.get(), *format);
-  if (wells == nullptr || !AddField(*wells, "name", OFTString) || !AddField(*wells, "rate_gpm", OFTReal) ||
-      !AddField(*wells, "days_prior", OFTReal) || !AddField(*wells, "days_pump", OFTReal)) {
+  const bool transaction = gdal->GDALDatasetStartTransaction(ds.get(), FALSE) == OGRERR_NONE;
+  OGRLayerH wells = CreatePointLayer(*gdal, ds.get(), "pumping_wells", srs.get(), *format);
+  if (wells == nullptr || !AddField(*gdal, wells, "name", OFTString) || !AddField(*gdal, wells, "rate_gpm", OFTReal) ||
+      !AddField(*gdal, wells, "days_prior", OFTReal) || !AddField(*gdal, wells, "days_pump", OFTReal)) {
     return Failed(messages, staged, ds);
   }
   for (int i = 1; i <= field.pumpingWellCount; ++i) {
     const PumpingWell& w = field.pumpingWell(i);
-    OGRFeature feature(wells->GetLayerDefn());
-    feature.SetField(0, Trimmed(w.name).c_str());
-    feature.SetField(1, w.discharge);
-    feature.SetField(2, w.daysBefore);
-    feature.SetField(3, std::max(0.0, w.daysBefore + time));
-    OGRPoint point(w.x, w.y);
-    feature.SetGeometry(&point);
-    if (wells->CreateFeature(&feature) != OGRERR_NONE) return Failed(messages, staged, ds);
+    if (!AddPoint(*gdal, wells, w.x, w.y, Trimmed(w.name).c_str(),
+                  {w.discharge, w.daysBefore, std::max(0.0, w.daysBefore + time)})) {
+      return Failed(messages, staged, ds);
+    }
   }
 
-  Dataset pointsDs = oneFile ? nullptr : CreateVector(*format, stagedPoints);
-  GDALDataset* pointsHome = oneFile ? ds.get() : pointsDs.get();
+  Dataset pointsDs = oneFile ? Own(*gdal, nullptr) : CreateVector(*gdal, *format, stagedPoints);
+  GDALDatasetH pointsHome = oneFile ? ds.get() : pointsDs.get();
   if (pointsHome == nullptr) return Failed(messages, stagedPoints, pointsDs);
-  const bool pointsTransaction = !oneFile && pointsHome->StartTransaction() == OGRERR_NONE;
-  OGRLayer* points = CreatePointLayer(*pointsHome, "observation_points", srs.get(), *format);
+  const bool pointsTransaction = !oneFile && gdal->GDALDatasetStartTransaction(pointsHome, FALSE) == OGRERR_NONE;
+  OGRLayerH points = CreatePointLayer(*gdal, pointsHome, "observation_points", srs.get(), *format);
   platform::StagedPath& pointsStaged = oneFile ? staged : stagedPoints;
   Dataset& pointsOwner = oneFile ? ds : pointsDs;
-  if (points == nullptr || !AddField(*points, "name", OFTString)) return Failed(messages, pointsStaged, pointsOwner);
+  if (points == nullptr || !AddField(*gdal, points, "name", OFTString)) {
+    return Failed(messages, pointsStaged, pointsOwner);
+  }
   for (int i = 1; i <= field.observationPointCount; ++i) {
     const ObservationPoint& p = field.observationPoint(i);
-    OGRFeature feature(points->GetLayerDefn());
-    feature.SetField(0, Trimmed(p.name).c_str());
-    OGRPoint point(p.x, p.y);
-    feature.SetGeometry(&point);
-    if (points->CreateFeature(&feature) != OGRERR_NONE) return Failed(messages, pointsStaged, pointsOwner);
+    if (!AddPoint(*gdal, points, p.x, p.y, Trimmed(p.name).c_str(), {})) {
+      return Failed(messages, pointsStaged, pointsOwner);
+    }
   }
-  if (transaction && ds->CommitTransaction() != OGRERR_NONE) return Failed(messages, staged, ds);
-  if (pointsTransaction && pointsDs->CommitTransaction() != OGRERR_NONE) {
+  if (transaction && gdal->GDALDatasetCommitTransaction(ds.get()) != OGRERR_NONE) {
+    return Failed(messages, staged, ds);
+  }
+  if (pointsTransaction && gdal->GDALDatasetCommitTransaction(pointsDs.get()) != OGRERR_NONE) {
     return Failed(messages, stagedPoints, pointsDs);
   }
   if (!oneFile) {

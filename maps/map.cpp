@@ -3,7 +3,6 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <gdal_alg.h>
 #include <png.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "maps/gdal_api.h"
 #include "platform/staged_path.h"
 
 namespace kelo::maps {
@@ -477,8 +477,11 @@ void Drawing::Contours(std::string& error) {
   sink.levels = &request_.levels;
   sink.interval = request_.interval;
   const double noData = -9999;
-  GDALContourGeneratorH generator = GDAL_CG_Create(g.columns, g.rows, grid_.dewatered != nullptr, noData,
-                                                   request_.interval, 0, CollectContour, &sink);
+  // GDAL's contour generator: the caller has made sure it can be loaded.
+  const GdalApi* gdal = Gdal(error);
+  if (gdal == nullptr) return;
+  GDALContourGeneratorH generator = gdal->GDAL_CG_Create(g.columns, g.rows, grid_.dewatered != nullptr, noData,
+                                                         request_.interval, 0, CollectContour, &sink);
   if (generator == nullptr) {
     error = "the contour lines could not be made";
     return;
@@ -488,12 +491,12 @@ void Drawing::Contours(std::string& error) {
     const std::size_t first = static_cast<std::size_t>(r) * row.size();
     for (std::size_t j = 0; j < row.size(); ++j)
       row[j] = grid_.isDewatered(first + j) ? noData : grid_.values[first + j];
-    if (GDAL_CG_FeedLine(generator, row.data()) != CE_None) {
+    if (gdal->GDAL_CG_FeedLine(generator, row.data()) != CE_None) {
       error = "the contour lines could not be made";
       break;
     }
   }
-  GDAL_CG_Destroy(generator);  // the last lines come out here
+  gdal->GDAL_CG_Destroy(generator);  // the last lines come out here
   contents_.contourLines = static_cast<int>(sink.lines.size());
 
   const int decimals = DecimalsOf(request_.interval);

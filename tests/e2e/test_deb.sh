@@ -15,7 +15,9 @@ deb="$(ls "$work"/out/*.deb)"
 [ -f "$deb" ] || fail "no .deb"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libc6 libncursesw6 libpng16 libchafa; do
+# GDAL is loaded only when needed (dpkg-shlibdeps cannot see it), and named
+# all the same.
+for lib in libc6 libncursesw6 libpng16 libchafa libgdal; do
   echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
 done
 
