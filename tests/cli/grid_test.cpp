@@ -334,6 +334,25 @@ class FailingSink : public platform::ByteSink {
   std::size_t limit_;
 };
 
+// A sink that throws when another thread than the test's writes to it.
+struct ThrowingSink : platform::ByteSink {
+  bool write(std::string_view) override {
+    if (thrown) ++afterThrow;
+    if (std::this_thread::get_id() != caller) {
+      thrown = true;
+      throw std::runtime_error("sink");
+    }
+    return true;
+  }
+  std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> thrown{false};
+  std::atomic<int> afterThrow{0};
+};
+
+// A failed write, and an exception in a thread other than the caller's,
+// stop every thread: nothing is written after them, the failure is
+// returned and the exception reaches the caller instead of ending the
+// program.
 TEST(GridTest, StreamingStopsAtTheFirstFailure) {
   const WellField field = ThreeWells(AquiferType::Confined);
   std::string message;
@@ -343,40 +362,13 @@ TEST(GridTest, StreamingStopsAtTheFirstFailure) {
   request.time = 1;
   const auto grid = GridComputation::Prepare(field, *layout, request, message);
   ASSERT_TRUE(grid);
-  FailingSink sink(1 << 20);
-  EXPECT_EQ(WriteAsciiGrid(*grid, 4, sink), GridEnd::WriteFailed);
-  EXPECT_EQ(sink.failures, 1);  // nothing is written after the failure
-  EXPECT_LE(sink.taken, std::size_t{1} << 20);
-}
-
-// An exception in a thread other than the caller's (here the sink's own,
-// where another thread writes) stops the others and reaches the caller,
-// instead of ending the program.
-TEST(GridTest, AnExceptionInAnyThreadReachesTheCaller) {
-  struct ThrowingSink : platform::ByteSink {
-    bool write(std::string_view) override {
-      if (thrown) ++afterThrow;
-      if (std::this_thread::get_id() != caller) {
-        thrown = true;
-        throw std::runtime_error("sink");
-      }
-      return true;
-    }
-    std::thread::id caller = std::this_thread::get_id();
-    std::atomic<bool> thrown{false};
-    std::atomic<int> afterThrow{0};
-  };
-  const WellField field = ThreeWells(AquiferType::Confined);
-  std::string message;
-  const auto layout = LayoutGrid(field, 2, GridExtent{0, 0, 2000, 2000}, message);
-  ASSERT_TRUE(layout);
-  GridRequest request;
-  request.time = 1;
-  const auto grid = GridComputation::Prepare(field, *layout, request, message);
-  ASSERT_TRUE(grid);
-  ThrowingSink sink;
-  EXPECT_THROW(WriteAsciiGrid(*grid, 4, sink), std::runtime_error);
-  EXPECT_EQ(sink.afterThrow, 0);  // nothing written after it
+  FailingSink failing(1 << 20);
+  EXPECT_EQ(WriteAsciiGrid(*grid, 4, failing), GridEnd::WriteFailed);
+  EXPECT_EQ(failing.failures, 1);
+  EXPECT_LE(failing.taken, std::size_t{1} << 20);
+  ThrowingSink throwing;
+  EXPECT_THROW(WriteAsciiGrid(*grid, 4, throwing), std::runtime_error);
+  EXPECT_EQ(throwing.afterThrow, 0);
 }
 
 // Projects whose drawdowns are not finite numbers are refused as a run
