@@ -30,32 +30,14 @@
 #include "cli/grid.h"
 #include "platform/staged_file.h"
 #include "simulation/kernel.h"
-#include "tools/bench_random.h"
+#include "tools/bench_field.h"
 
 namespace {
 
-constexpr int kWells = 100;
 constexpr int kSide = 1000;
 constexpr double kTime = 10;
 
-using kelo::bench::Lcg;
-
-kelo::WellField BenchField() {
-  kelo::WellField field;
-  Lcg random;
-  field.pumpingWellCount = kWells;
-  for (int i = 1; i <= kWells; ++i) {
-    auto& w = field.pumpingWell(i);
-    w.x = random.Between(0, 20000);
-    w.y = random.Between(0, 16000);
-    w.discharge = random.Between(100, 1000);
-    w.daysBefore = random.Between(-5, 30);
-  }
-  field.aquiferType = kelo::AquiferType::Confined;
-  field.aquifer.transmissivity = 20000;
-  field.aquifer.storage = 0.0005;
-  return field;
-}
+kelo::WellField BenchField() { return kelo::bench::BenchWellField(); }
 
 // 20000 ft square from the origin, covering the wells.
 kelo::cli::GridLayout BenchLayout() {

@@ -12,31 +12,14 @@
 #include "cli/grid.h"
 #include "maps/map.h"
 #include "platform/staged_file.h"
-#include "tools/bench_random.h"
+#include "tools/bench_field.h"
 
 namespace {
 
-constexpr int kWells = 100;
 constexpr int kSide = 1000;
 constexpr double kTime = 10;
 
-kelo::WellField BenchField() {
-  kelo::WellField field;
-  kelo::bench::Lcg random;
-  field.pumpingWellCount = kWells;
-  for (int i = 1; i <= kWells; ++i) {
-    auto& w = field.pumpingWell(i);
-    w.x = random.Between(0, 20000);
-    w.y = random.Between(0, 16000);
-    w.discharge = random.Between(100, 1000);
-    w.daysBefore = random.Between(-5, 30);
-    w.name = "PW-" + std::to_string(i);
-  }
-  field.aquiferType = kelo::AquiferType::Confined;
-  field.aquifer.transmissivity = 20000;
-  field.aquifer.storage = 0.0005;
-  return field;
-}
+kelo::WellField BenchField() { return kelo::bench::BenchWellField(); }
 
 kelo::cli::GridLayout BenchLayout() {
   kelo::cli::GridLayout layout;

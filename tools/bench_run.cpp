@@ -28,7 +28,7 @@
 #include "simulation/drawdown_run.h"
 #include "simulation/kernel.h"
 #include "simulation/outputs.h"
-#include "tools/bench_random.h"
+#include "tools/bench_field.h"
 #include "wellfield/wellfield.h"
 
 namespace {
@@ -39,22 +39,10 @@ constexpr int kColumns = 50;
 constexpr int kRows = 40;
 constexpr int kReportSteps = 10;
 
-using kelo::bench::Lcg;
-
 // The field of the kernel benchmark, as a well field.
 const WellField& LargestField() {
   static const std::unique_ptr<WellField> field = [] {
-    auto f = std::make_unique<WellField>();
-    Lcg random;
-    for (int i = 1; i <= kelo::kMaxPumpingWells; ++i) {
-      kelo::PumpingWell& w = f->pumpingWell(i);
-      w.x = random.Between(0, 20000);
-      w.y = random.Between(0, 16000);
-      w.discharge = random.Between(100, 1000);
-      w.daysBefore = random.Between(-5, 30);
-      w.name = "PW-" + std::to_string(i);
-    }
-    f->pumpingWellCount = kelo::kMaxPumpingWells;
+    auto f = std::make_unique<WellField>(kelo::bench::BenchWellField());
     for (int row = 0; row < kRows; ++row) {
       for (int column = 0; column < kColumns; ++column) {
         kelo::ObservationPoint& p = f->observationPoint(++f->observationPointCount);
@@ -63,9 +51,6 @@ const WellField& LargestField() {
         p.name = "Grid# " + std::to_string(f->observationPointCount);
       }
     }
-    f->aquiferType = kelo::AquiferType::Confined;
-    f->aquifer.transmissivity = 20000;
-    f->aquifer.storage = 0.0005;
     f->stepDays = 1;
     f->stepCount = kReportSteps;
     return f;
@@ -74,7 +59,7 @@ const WellField& LargestField() {
 }
 
 void Evaluations(benchmark::State& state, double sum) {
-  state.SetItemsProcessed(state.iterations() * std::int64_t{kelo::kMaxPumpingWells} * kColumns * kRows * kReportSteps);
+  state.SetItemsProcessed(state.iterations() * std::int64_t{kelo::bench::kBenchWells} * kColumns * kRows * kReportSteps);
   char label[64];
   std::snprintf(label, sizeof label, "sum=%.10g", sum);
   state.SetLabel(label);
